@@ -1,0 +1,31 @@
+#pragma once
+// The engine's `like` match: the whole text against the pattern, where `*` is any run of
+// characters (the empty run included), `?` any one character, `#` any one digit, `[abc]` one
+// character of the list, `[a-z]` one of the range and `[!abc]` one character not in the list.
+// Every other character stands for itself; letters compare by the rule of Fold.h.
+#include "Result.h"
+
+#include <QStringView>
+
+#include <memory>
+#include <string_view>
+
+namespace jet {
+
+class LikePattern {
+public:
+    // Refuses a malformed pattern (an unclosed `[`) with a Spanish message.
+    static Result<LikePattern> compile(QStringView pattern);
+
+    // Text already folded with foldForMatch (as Table::folded gives it).
+    bool matchesFolded(std::string_view foldedUtf8) const;
+    // Any text: folds it, then matches.
+    bool matches(QStringView text) const;
+
+    struct Program;
+
+private:
+    std::shared_ptr<const Program> program_;
+};
+
+}  // namespace jet

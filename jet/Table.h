@@ -1,0 +1,78 @@
+#pragma once
+// A decoded catalogue table: immutable once built, shared by every record set opened on it.
+//
+// Storage is per column: one UTF-8 arena holding every cell's text back to back, an offsets
+// array (rowCount + 1 entries) and a null bitmap. Numbers are kept as their decimal text (the
+// engine matches numbers through it) and yes/no values as "1" or "0"; the column type says how to
+// turn the text back into a typed value. Text folded for matching (see Fold.h) is derived once per
+// table and column, on first use, and kept with the table.
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jet {
+
+enum class ColumnType { Text, Integer, Real, Bool, DateTime };
+
+class TextColumn {
+public:
+    void append(std::string_view utf8);  // one more cell holding this text
+    void appendNull();                    // one more cell holding no value
+    void reserve(std::size_t cells, std::size_t bytes);
+
+    std::size_t size() const { return offsets_.size() - 1; }
+    bool isNull(std::size_t row) const { return (nulls_[row >> 6] >> (row & 63)) & 1u; }
+    std::string_view text(std::size_t row) const {
+        return {arena_.data() + offsets_[row], std::size_t(offsets_[row + 1] - offsets_[row])};
+    }
+    const std::string& arena() const { return arena_; }
+    const std::vector<std::uint64_t>& offsets() const { return offsets_; }
+    std::size_t memoryBytes() const;
+
+private:
+    std::string arena_;
+    std::vector<std::uint64_t> offsets_{0};
+    std::vector<std::uint64_t> nulls_;
+};
+
+struct Column {
+    QString name;
+    ColumnType type = ColumnType::Text;
+    TextColumn cells;
+};
+
+class Table {
+public:
+    Table(QString name, std::vector<Column> columns);
+
+    const QString& name() const { return name_; }
+    int rowCount() const { return rowCount_; }
+    int columnCount() const { return int(columns_.size()); }
+    const QString& columnName(int col) const { return columns_[col].name; }
+    ColumnType columnType(int col) const { return columns_[col].type; }
+    // Exact name as the file writes it (accents, blanks, case); -1 when the table has no such field.
+    int columnIndex(QStringView name) const;
+
+    bool isNull(int row, int col) const { return columns_[col].cells.isNull(row); }
+    std::string_view utf8(int row, int col) const { return columns_[col].cells.text(row); }
+    // The cell as a typed value: an invalid QVariant for no value, else QString, qint64, double or bool.
+    QVariant value(int row, int col) const;
+
+    // The column's text folded for `like` matching, built on first use.
+    const TextColumn& folded(int col) const;
+
+    std::size_t memoryBytes() const;
+
+private:
+    QString name_;
+    std::vector<Column> columns_;
+    int rowCount_ = 0;
+    mutable std::vector<std::unique_ptr<TextColumn>> folded_;
+};
+
+}  // namespace jet

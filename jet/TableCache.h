@@ -1,0 +1,16 @@
+#pragma once
+// The shared, decoded copies of the tables of Access files. Every record set opened on the same
+// file and table shares one copy; asking again checks the file on disk (size, modification time,
+// identity) and decodes it again only when it has changed.
+#include "Result.h"
+#include "Table.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace jet {
+
+Result<std::shared_ptr<const Table>> loadTable(const QString& databasePath, const QString& tableName);
+
+}  // namespace jet
