@@ -1,0 +1,50 @@
+#pragma once
+// One screen of the program: a top-level window with a fixed client area and named controls built
+// from its layout table. Screens never hold references to each other; they name one another
+// through the ScreenRegistry.
+#include "Builder.h"
+#include "Layout.h"
+
+#include <QWidget>
+
+namespace forms {
+
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    Screen(QString screenName, const WindowSpec& window);
+
+    const QString& screenName() const { return screenName_; }
+    const WindowSpec& window() const { return window_; }
+
+    // The screen's load handler; runs once, after the controls exist and before the first show.
+    virtual void Form_Load() {}
+
+    // Gives the keyboard focus to the first control in the tab order that can take it.
+    void focusFirstControl();
+
+    QWidget* control(const QString& name) const { return controls_.widget(name); }
+    template <class T>
+    T* control(const QString& name) const { return controls_.get<T>(name); }
+
+    // Places the outer window at the top-left corner of the display (Top = 0, Left = 0).
+    void placeTopLeft();
+
+signals:
+    void closeRequested();
+
+protected:
+    void buildControls(const Layout& layout, const ControlFactory& factory = {});
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString screenName_;
+    WindowSpec window_;
+    Controls controls_;
+};
+
+// Connects a button's click to a handler. A failure escaping a handler is shown in a message box
+// and the program goes on.
+void onClick(QWidget* button, std::function<void()> handler);
+
+}  // namespace forms
