@@ -23,6 +23,7 @@ public:
     // Gives the keyboard focus to the first control in the tab order that can take it.
     void focusFirstControl();
 
+    const Controls& controls() const { return controls_; }
     QWidget* control(const QString& name) const { return controls_.widget(name); }
     template <class T>
     T* control(const QString& name) const { return controls_.get<T>(name); }
