@@ -1,5 +1,7 @@
 #include "Layout.h"
 
+#include <algorithm>
+
 namespace forms {
 namespace {
 ControlSpec make(QString name, Kind kind, QString text = {})
@@ -54,6 +56,23 @@ ControlSpec richText(QString name, QString file)
     ControlSpec c = make(std::move(name), Kind::RichText);
     c.resource = std::move(file);
     return c;
+}
+
+Layout patched(Layout base, const std::vector<Patch>& patches)
+{
+    Layout out;
+    out.reserve(base.size());
+    for (ControlSpec& c : base) {
+        const auto patch = std::find_if(patches.begin(), patches.end(),
+                                        [&](const Patch& p) { return p.name == c.name; });
+        if (patch == patches.end()) {
+            out.push_back(std::move(c));
+        } else if (patch->change) {
+            patch->change(c);
+            out.push_back(std::move(c));
+        }
+    }
+    return out;
 }
 
 }  // namespace forms

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace forms {
@@ -96,6 +97,15 @@ struct ControlSpec {
 };
 
 using Layout = std::vector<ControlSpec>;
+
+// A layout told as another one "with these differences": each patch names a control of the base
+// table and changes it (its name too, if the other screen calls it otherwise); a patch without a
+// change removes the control.
+struct Patch {
+    QString name;
+    std::function<void(ControlSpec&)> change;
+};
+Layout patched(Layout base, const std::vector<Patch>& patches);
 
 ControlSpec frame(QString name);
 ControlSpec label(QString name, QString caption = {});

@@ -73,9 +73,11 @@ void Screen::buildControls(const Layout& layout, const ControlFactory& factory)
 
 void Screen::closeEvent(QCloseEvent* event)
 {
-    // The title bar's close button unloads the screen; the registry destroys it.
+    // The title bar's close button unloads the screen; the registry destroys it. A window without
+    // title-bar buttons closes only through its own buttons.
     event->ignore();
-    emit closeRequested();
+    if (window_.buttons != TitleButtons::None)
+        emit closeRequested();
 }
 
 void onClick(QWidget* button, std::function<void()> handler)

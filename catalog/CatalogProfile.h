@@ -1,0 +1,52 @@
+#pragma once
+// Everything in which the books screen and the periodicals screen differ. The two screens are one
+// kind of screen built from one of the two profiles.
+#include "Layout.h"
+#include "GridColumn.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace catalog {
+
+// One selection criterion: its check box, caption, input control and the field it searches, with
+// the four fixed pieces that put it into the statement and into the report filter.
+struct CriterionRow {
+    QString checkBox;
+    QString caption;
+    QString input;
+    QString field;
+    QString sqlFirst;
+    QString sqlLater;
+    QString filterFirst;
+    QString filterLater;
+};
+
+struct CatalogProfile {
+    QString screen;
+    QString caption;
+    QString mainTable;
+    QString statementHead;
+    QString statementTail;
+    std::vector<CriterionRow> criteria;
+
+    QString listReportFile;
+    QString recordReportFile;
+    QString recordFilterPrefix;
+    QString reportTitle;
+
+    forms::Layout layout;  // the three panels and everything on them
+    std::vector<data::GridColumn> gridColumns;
+    data::GridSettings gridSettings;
+};
+
+const CatalogProfile& librosProfile();
+const CatalogProfile& revistasProfile();
+
+// The criterion row of a table field, with its pieces made by the one pattern they all follow.
+CriterionRow criterion(const QString& table, const QString& checkBox, const QString& caption,
+                       const QString& input, const QString& field);
+
+}  // namespace catalog

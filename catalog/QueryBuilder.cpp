@@ -1,0 +1,55 @@
+#include "QueryBuilder.h"
+
+namespace catalog {
+namespace {
+const QString kValueClosing = QStringLiteral("*'");
+}
+
+QString criterionValue(const QString& typed)
+{
+    qsizetype start = 0;
+    while (start < typed.size() && typed[start] == u' ')
+        ++start;
+    QString value = typed.mid(start);
+    value.replace(u'\'', QStringLiteral("''"));
+    return value;
+}
+
+Query buildQuery(const CatalogProfile& profile, const std::vector<CriterionInput>& inputs)
+{
+    int clauseFlag = 0;
+    Query q{profile.statementHead, QString()};
+    for (std::size_t i = 0; i < profile.criteria.size() && i < inputs.size(); ++i) {
+        if (!inputs[i].ticked)
+            continue;
+        const CriterionRow& row = profile.criteria[i];
+        const QString value = criterionValue(inputs[i].value);
+        if (clauseFlag == 1) {
+            q.statement += row.sqlLater + value + kValueClosing;
+            q.filter += row.filterLater + value + kValueClosing;
+        } else {
+            q.statement += row.sqlFirst + value + kValueClosing;
+            clauseFlag = 1;
+            q.filter += row.filterFirst + value + kValueClosing;
+        }
+    }
+    q.statement += profile.statementTail;
+    return q;
+}
+
+CriterionRow criterion(const QString& table, const QString& checkBox, const QString& caption,
+                       const QString& input, const QString& field)
+{
+    const QString column = table + u'.' + field;
+    const QString reference = u'{' + column + u'}';
+    return {checkBox,
+            caption,
+            input,
+            field,
+            QStringLiteral(" where ") + column + QStringLiteral(" like '*"),
+            QStringLiteral(" and ") + column + QStringLiteral(" like '*"),
+            reference + QStringLiteral(" like '*"),
+            QStringLiteral(" and ") + reference + QStringLiteral(" like '*")};
+}
+
+}  // namespace catalog

@@ -1,0 +1,158 @@
+// The statement and the report filter, character for character.
+#include "QueryBuilder.h"
+
+#include <QTest>
+
+using namespace catalog;
+
+namespace {
+const CatalogProfile& profileNamed(const QString& name)
+{
+    return name == "Libros" ? librosProfile() : revistasProfile();
+}
+
+int rowOf(const CatalogProfile& p, const QString& caption)
+{
+    for (std::size_t i = 0; i < p.criteria.size(); ++i)
+        if (p.criteria[i].caption == caption)
+            return int(i);
+    return -1;
+}
+
+std::vector<CriterionInput> inputs(const CatalogProfile& p, const QList<std::pair<QString, QString>>& ticked)
+{
+    std::vector<CriterionInput> in(p.criteria.size());
+    for (const auto& [caption, value] : ticked) {
+        const int row = rowOf(p, caption);
+        Q_ASSERT(row >= 0);
+        in[row] = {true, value};
+    }
+    return in;
+}
+}  // namespace
+
+class QueryBuilderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pieces_data();
+    void pieces();
+    void statementAndFilter_data();
+    void statementAndFilter();
+    void untickedRowsAddNothing();
+};
+
+// Every piece of both screens, as the screens' tables write them.
+void QueryBuilderTest::pieces_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("sqlFirst");
+    QTest::addColumn<QString>("sqlLater");
+    QTest::addColumn<QString>("filterFirst");
+    QTest::addColumn<QString>("filterLater");
+    const QList<std::tuple<QString, QString, QString>> rows = {
+        {"Libros", "Autor", "Autor"}, {"Libros", "Título", "Título"}, {"Libros", "Lugar", "Lugar"},
+        {"Libros", "Materia", "Disciplina"}, {"Libros", "Idioma", "Idioma"}, {"Libros", "Año", "Año"},
+        {"Revistas", "Título", "Título"}, {"Revistas", "Lugar", "Lugar"},
+        {"Revistas", "Materia", "Disciplina"}, {"Revistas", "Idioma", "Idioma"}, {"Revistas", "Año", "Año2"},
+    };
+    for (const auto& [t, caption, field] : rows) {
+        QTest::addRow("%s %s", qPrintable(t), qPrintable(caption))
+            << t << caption
+            << " where " + t + "." + field + " like '*"
+            << " and " + t + "." + field + " like '*"
+            << "{" + t + "." + field + "} like '*"
+            << " and {" + t + "." + field + "} like '*";
+    }
+}
+
+void QueryBuilderTest::pieces()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, caption);
+    const CatalogProfile& p = profileNamed(screen);
+    const int row = rowOf(p, caption);
+    QVERIFY(row >= 0);
+    const CriterionRow& r = p.criteria[row];
+    QFETCH(QString, sqlFirst);
+    QCOMPARE(r.sqlFirst, sqlFirst);
+    QFETCH(QString, sqlLater);
+    QCOMPARE(r.sqlLater, sqlLater);
+    QFETCH(QString, filterFirst);
+    QCOMPARE(r.filterFirst, filterFirst);
+    QFETCH(QString, filterLater);
+    QCOMPARE(r.filterLater, filterLater);
+}
+
+void QueryBuilderTest::statementAndFilter_data()
+{
+    using Ticks = QList<std::pair<QString, QString>>;
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<Ticks>("ticked");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("filter");
+
+    QTest::newRow("worked example") << "Libros" << Ticks{{"Título", "  historia"}, {"Año", "18"}}
+        << "Select * from Libros where Libros.Título like '*historia*' and Libros.Año like '*18*' order by Libros.IdFicha"
+        << "{Libros.Título} like '*historia*' and {Libros.Año} like '*18*'";
+    QTest::newRow("no criterion, books") << "Libros" << Ticks{}
+        << "Select * from Libros order by Libros.IdFicha" << "";
+    QTest::newRow("no criterion, periodicals") << "Revistas" << Ticks{}
+        << "Select * from Revistas order by Revistas.IdFicha" << "";
+    QTest::newRow("year alone") << "Libros" << Ticks{{"Año", "18"}}
+        << "Select * from Libros where Libros.Año like '*18*' order by Libros.IdFicha"
+        << "{Libros.Año} like '*18*'";
+    QTest::newRow("periodicals year searches Año2") << "Revistas" << Ticks{{"Año", "1936"}}
+        << "Select * from Revistas where Revistas.Año2 like '*1936*' order by Revistas.IdFicha"
+        << "{Revistas.Año2} like '*1936*'";
+    QTest::newRow("last row first ticked") << "Revistas" << Ticks{{"Idioma", "Francés"}, {"Año", "18"}}
+        << "Select * from Revistas where Revistas.Idioma like '*Francés*' and Revistas.Año2 like '*18*' order by Revistas.IdFicha"
+        << "{Revistas.Idioma} like '*Francés*' and {Revistas.Año2} like '*18*'";
+    QTest::newRow("all six in table order") << "Libros"
+        << Ticks{{"Año", "1"}, {"Idioma", "e"}, {"Materia", "d"}, {"Lugar", "c"}, {"Título", "b"}, {"Autor", "a"}}
+        << "Select * from Libros where Libros.Autor like '*a*' and Libros.Título like '*b*' and Libros.Lugar like '*c*'"
+           " and Libros.Disciplina like '*d*' and Libros.Idioma like '*e*' and Libros.Año like '*1*' order by Libros.IdFicha"
+        << "{Libros.Autor} like '*a*' and {Libros.Título} like '*b*' and {Libros.Lugar} like '*c*'"
+           " and {Libros.Disciplina} like '*d*' and {Libros.Idioma} like '*e*' and {Libros.Año} like '*1*'";
+    QTest::newRow("leading blanks go, trailing stay") << "Libros" << Ticks{{"Autor", "   Paz  "}}
+        << "Select * from Libros where Libros.Autor like '*Paz  *' order by Libros.IdFicha"
+        << "{Libros.Autor} like '*Paz  *'";
+    QTest::newRow("blank value is two asterisks") << "Libros" << Ticks{{"Lugar", "   "}}
+        << "Select * from Libros where Libros.Lugar like '**' order by Libros.IdFicha"
+        << "{Libros.Lugar} like '**'";
+    QTest::newRow("pattern characters kept") << "Libros" << Ticks{{"Título", "d?n #"}}
+        << "Select * from Libros where Libros.Título like '*d?n #*' order by Libros.IdFicha"
+        << "{Libros.Título} like '*d?n #*'";
+    QTest::newRow("apostrophe stays inside the quotes") << "Libros" << Ticks{{"Título", "L'Esprit"}}
+        << "Select * from Libros where Libros.Título like '*L''Esprit*' order by Libros.IdFicha"
+        << "{Libros.Título} like '*L''Esprit*'";
+    QTest::newRow("typed quote cannot end the statement") << "Revistas" << Ticks{{"Título", "x' or 'a'='a"}}
+        << "Select * from Revistas where Revistas.Título like '*x'' or ''a''=''a*' order by Revistas.IdFicha"
+        << "{Revistas.Título} like '*x'' or ''a''=''a*'";
+}
+
+void QueryBuilderTest::statementAndFilter()
+{
+    using Ticks = QList<std::pair<QString, QString>>;
+    QFETCH(QString, screen);
+    QFETCH(Ticks, ticked);
+    const CatalogProfile& p = profileNamed(screen);
+    const Query q = buildQuery(p, inputs(p, ticked));
+    QFETCH(QString, statement);
+    QCOMPARE(q.statement, statement);
+    QFETCH(QString, filter);
+    QCOMPARE(q.filter, filter);
+}
+
+void QueryBuilderTest::untickedRowsAddNothing()
+{
+    const CatalogProfile& p = librosProfile();
+    std::vector<CriterionInput> in(p.criteria.size(), CriterionInput{false, "Cervantes"});
+    in[1] = {true, "Quijote"};
+    const Query q = buildQuery(p, in);
+    QCOMPARE(q.statement, QString("Select * from Libros where Libros.Título like '*Quijote*' order by Libros.IdFicha"));
+    QCOMPARE(q.filter, QString("{Libros.Título} like '*Quijote*'"));
+}
+
+QTEST_MAIN(QueryBuilderTest)
+#include "tst_querybuilder.moc"
