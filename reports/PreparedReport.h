@@ -1,0 +1,31 @@
+#pragma once
+// Everything one run of a report needs, read and checked before anything is drawn: the report
+// file, the selection formula, the selected records in the report's order, and the column behind
+// each field of the body.
+#include "Database.h"
+#include "ReportDefinition.h"
+#include "Result.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace reports {
+
+struct PreparedReport {
+    ReportDefinition definition;
+    jet::RecordSet records;
+    std::vector<int> selected;              // positions in `records`, in print order
+    std::vector<std::vector<int>> columns;  // [body item][part]: the column, -1 for a fixed text
+
+    // The printed text of one part of a body item for a selected record: empty for no value,
+    // "Sí"/"No" for a yes/no field.
+    QString valueText(int record, int item, int part) const;
+};
+
+// Reads the report file, parses the formula, opens the report's table and keeps the records for
+// which the formula holds. Each refusal is a Spanish message naming the file or the problem.
+jet::Result<PreparedReport> prepareReport(const QString& databasePath, const QString& reportFile,
+                                          const QString& selectionFormula);
+
+}  // namespace reports

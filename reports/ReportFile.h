@@ -1,0 +1,18 @@
+#pragma once
+// Reading report files (the format is described in FORMAT.md). Every refusal is a Spanish message
+// that names the file and, where there is one, the line at fault.
+#include "ReportDefinition.h"
+#include "Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace reports {
+
+// Parses the bytes of a report file; filePath only names the file in messages.
+jet::Result<ReportDefinition> parseReportFile(const QByteArray& contents, const QString& filePath);
+
+// Reads and parses the file: refuses a missing file, one that cannot be read and a malformed one.
+jet::Result<ReportDefinition> loadReportFile(const QString& filePath);
+
+}  // namespace reports

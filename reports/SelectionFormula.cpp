@@ -1,0 +1,222 @@
+#include "SelectionFormula.h"
+
+
+namespace reports {
+namespace {
+
+class FormulaParser {
+public:
+    explicit FormulaParser(QStringView text) : text_(text) {}
+
+    jet::Result<SelectionFormula> parse()
+    {
+        SelectionFormula formula;
+        skipBlanks();
+        if (atEnd())
+            return formula;
+        for (;;) {
+            if (!parseCondition(formula))
+                return jet::Error{error_};
+            skipBlanks();
+            if (atEnd())
+                return formula;
+            const qsizetype wordStart = pos_;
+            const QString word = readWord();
+            if (word.compare(u"and", Qt::CaseInsensitive) != 0) {
+                if (word.compare(u"or", Qt::CaseInsensitive) == 0
+                    || word.compare(u"not", Qt::CaseInsensitive) == 0)
+                    return fail(wordStart, QStringLiteral("solo se admiten condiciones unidas por «and»; «%1» no se admite")
+                                               .arg(word));
+                return fail(wordStart, QStringLiteral("se esperaba «and» o el final de la fórmula y se encontró «%1»")
+                                           .arg(excerptAt(wordStart)));
+            }
+            skipBlanks();
+            if (atEnd())
+                return fail(pos_, QStringLiteral("falta una condición después de «and»"));
+        }
+    }
+
+private:
+    bool parseCondition(SelectionFormula& formula)
+    {
+        FormulaCondition condition;
+        if (!parseFieldReference(condition.field))
+            return false;
+        skipBlanks();
+        condition.position = int(pos_) + 1;
+        if (!atEnd() && text_[pos_] == u'=') {
+            ++pos_;
+            condition.kind = FormulaCondition::Kind::EqualsNumber;
+            if (!parseNumber(condition.number))
+                return false;
+        } else {
+            const qsizetype wordStart = pos_;
+            const QString word = readWord();
+            if (word.compare(u"like", Qt::CaseInsensitive) != 0) {
+                setError(wordStart, atEnd(wordStart)
+                             ? QStringLiteral("falta «like» o «=» después de la referencia al campo")
+                             : QStringLiteral("se esperaba «like» o «=» después de la referencia al campo y se encontró «%1»")
+                                   .arg(excerptAt(wordStart)));
+                return false;
+            }
+            condition.kind = FormulaCondition::Kind::Like;
+            if (!parseQuotedText(condition.pattern))
+                return false;
+        }
+        formula.conditions.append(condition);
+        return true;
+    }
+
+    bool parseFieldReference(FieldReference& field)
+    {
+        if (text_[pos_] != u'{') {
+            setError(pos_, QStringLiteral("se esperaba una referencia a un campo entre llaves, como {Libros.Título}, y se encontró «%1»")
+                               .arg(excerptAt(pos_)));
+            return false;
+        }
+        const qsizetype open = pos_;
+        const qsizetype close = text_.indexOf(u'}', open + 1);
+        const qsizetype nestedOpen = text_.indexOf(u'{', open + 1);
+        if (close < 0 || (nestedOpen >= 0 && nestedOpen < close)) {
+            setError(open, QStringLiteral("falta la llave de cierre «}» de la referencia al campo"));
+            return false;
+        }
+        const QStringView inside = text_.sliced(open + 1, close - open - 1);
+        const qsizetype dot = inside.indexOf(u'.');
+        field.position = int(open) + 1;
+        if (dot >= 0) {
+            field.table = inside.first(dot).trimmed().toString();
+            field.field = inside.sliced(dot + 1).trimmed().toString();
+        }
+        if (field.table.isEmpty() || field.field.isEmpty()) {
+            setError(open, QStringLiteral("la referencia «{%1}» debe nombrar la tabla y el campo, como {Libros.Título}")
+                               .arg(inside.toString()));
+            return false;
+        }
+        pos_ = close + 1;
+        return true;
+    }
+
+    bool parseQuotedText(QString& out)
+    {
+        skipBlanks();
+        if (atEnd() || text_[pos_] != u'\'') {
+            setError(pos_, atEnd() ? QStringLiteral("falta el texto entre apóstrofos después de «like»")
+                                   : QStringLiteral("se esperaba un texto entre apóstrofos después de «like» y se encontró «%1»")
+                                         .arg(excerptAt(pos_)));
+            return false;
+        }
+        const qsizetype open = pos_++;
+        for (;;) {
+            if (atEnd()) {
+                setError(open, QStringLiteral("falta el apóstrofo que cierra el texto"));
+                return false;
+            }
+            const QChar c = text_[pos_++];
+            if (c != u'\'') {
+                out.append(c);
+            } else if (!atEnd() && text_[pos_] == u'\'') {
+                out.append(c);
+                ++pos_;
+            } else {
+                return true;
+            }
+        }
+    }
+
+    bool parseNumber(qint64& out)
+    {
+        skipBlanks();
+        const qsizetype start = pos_;
+        bool negative = false;
+        if (!atEnd() && text_[pos_] == u'-') {
+            negative = true;
+            ++pos_;
+        }
+        const qsizetype digitsStart = pos_;
+        while (!atEnd() && text_[pos_] >= u'0' && text_[pos_] <= u'9')
+            ++pos_;
+        if (pos_ == digitsStart) {
+            setError(start, atEnd(start) ? QStringLiteral("falta el número entero después de «=»")
+                                         : QStringLiteral("se esperaba un número entero después de «=» y se encontró «%1»")
+                                               .arg(excerptAt(start)));
+            return false;
+        }
+        bool ok = false;
+        const qint64 magnitude = text_.sliced(digitsStart, pos_ - digitsStart).toLongLong(&ok);
+        if (!ok) {
+            setError(start, QStringLiteral("el número «%1» es demasiado grande")
+                                .arg(text_.sliced(start, pos_ - start).toString()));
+            return false;
+        }
+        out = negative ? -magnitude : magnitude;
+        return true;
+    }
+
+    QString readWord()
+    {
+        const qsizetype start = pos_;
+        while (!atEnd() && text_[pos_].isLetter())
+            ++pos_;
+        return text_.sliced(start, pos_ - start).toString();
+    }
+
+    void skipBlanks()
+    {
+        while (!atEnd() && text_[pos_].isSpace())
+            ++pos_;
+    }
+
+    bool atEnd() const { return pos_ >= text_.size(); }
+    bool atEnd(qsizetype at) const { return at >= text_.size(); }
+
+    // A few characters from a place, for messages.
+    QString excerptAt(qsizetype at) const
+    {
+        constexpr qsizetype excerptLength = 12;
+        QString excerpt = text_.sliced(at).left(excerptLength).toString();
+        if (text_.size() - at > excerptLength)
+            excerpt += QStringLiteral("…");
+        return excerpt;
+    }
+
+    void setError(qsizetype at, const QString& problem)
+    {
+        error_ = QStringLiteral("La fórmula de selección no es válida: %1 (posición %2).").arg(problem).arg(at + 1);
+    }
+
+    jet::Result<SelectionFormula> fail(qsizetype at, const QString& problem)
+    {
+        setError(at, problem);
+        return jet::Error{error_};
+    }
+
+    QStringView text_;
+    qsizetype pos_ = 0;
+    QString error_;
+};
+
+}  // namespace
+
+jet::Result<SelectionFormula> parseSelectionFormula(QStringView text)
+{
+    return FormulaParser(text).parse();
+}
+
+QString formulaText(const SelectionFormula& formula)
+{
+    QStringList parts;
+    for (const FormulaCondition& c : formula.conditions) {
+        const QString field = QStringLiteral("{%1.%2}").arg(c.field.table, c.field.field);
+        if (c.kind == FormulaCondition::Kind::EqualsNumber) {
+            parts << field + u'=' + QString::number(c.number);
+        } else {
+            QString quoted = c.pattern;
+            quoted.replace(u'\'', QStringLiteral("''"));
+            parts << field + QStringLiteral(" like '") + quoted + u'\'';
+        }
+    }
+    return parts.join(QStringLiteral(" and "));
+}
+
+}  // namespace reports

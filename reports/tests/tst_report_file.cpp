@@ -1,0 +1,270 @@
+// Report files: the four files of the sample installation, what the format accepts, and the
+// messages for files that cannot be used.
+#include "ReportFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace reports;
+
+namespace {
+
+const QByteArray head = "VELK informe 1\ntipo: lista\ntabla: Libros\ntítulo: Catálogo\n";
+
+QStringList captionsOf(const ReportDefinition& def)
+{
+    QStringList captions;
+    for (const BodyItem& item : def.body) {
+        if (item.kind == BodyItem::Kind::Section)
+            captions << item.text;
+        for (const FieldPart& part : item.parts)
+            captions << part.caption;
+    }
+    return captions;
+}
+
+QStringList fieldsOf(const ReportDefinition& def)
+{
+    QStringList fields;
+    for (const BodyItem& item : def.body)
+        for (const FieldPart& part : item.parts)
+            fields << part.fieldNames;
+    return fields;
+}
+
+}  // namespace
+
+class ReportFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sampleListReports_data();
+    void sampleListReports();
+    void sampleSheetsShowEveryFieldOfTheRecordSheet_data();
+    void sampleSheetsShowEveryFieldOfTheRecordSheet();
+    void readsPageAndLetterSettings();
+    void keysIgnoreAccentsAndCase();
+    void readsBodyItemsInOrder();
+    void toleratesWindowsFilesAndOlderEncodings();
+    void refusesMalformedFiles_data();
+    void refusesMalformedFiles();
+    void refusesMissingAndUnreadableFiles();
+};
+
+void ReportFileTest::sampleListReports_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("fields");
+    const QStringList common{"IdFicha", "Autor", "Título", "Lugar", "Editorial", "Año", "Disciplina", "Idioma", "Fuente"};
+    QTest::newRow("libros.rpt") << "libros.rpt" << "Libros" << "Catálogo de libros" << common;
+    QTest::newRow("revistas.rpt") << "revistas.rpt" << "Revistas" << "Catálogo de publicaciones periódicas"
+                                  << (QStringList(common) << "Año2");
+}
+
+void ReportFileTest::sampleListReports()
+{
+    QFETCH(QString, file);
+    const auto def = loadReportFile(QDir(VELK_SAMPLE_DIR).filePath(file));
+    QVERIFY2(def.ok(), qPrintable(def.error()));
+    QCOMPARE(def.value().kind, ReportKind::List);
+    QTEST(def.value().table, "table");
+    QTEST(def.value().title, "title");
+    QCOMPARE(def.value().orderField, QStringLiteral("IdFicha"));
+    QFETCH(QStringList, fields);
+    for (const QString& field : fields)
+        QVERIFY2(fieldsOf(def.value()).contains(field), qPrintable(field));
+}
+
+void ReportFileTest::sampleSheetsShowEveryFieldOfTheRecordSheet_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<bool>("inventory");
+    const QStringList captions{"N° ficha:", "Ubicación actual:", "Colocación original:", "Librero", "Número",
+                               "Ficha hemerográfica:", "Observaciones:", "Disciplina:", "Notas:",
+                               "Artículo en periódico:", "Dedicatoria:", "Firma", "Sello"};
+    const QStringList fields{"IdFicha", "Fuente", "Librero", "Número", "Ficha", "Observaciones", "Disciplina",
+                             "Notas", "Art de periódico", "Dedicatoria", "Firma", "Sello"};
+    QTest::newRow("FichLibro.rpt") << "FichLibro.rpt" << "Libros"
+                                   << (QStringList(captions) << "Inventario" << "Características del libro:")
+                                   << (QStringList(fields) << "Inventario" << "Artperiódico") << true;
+    QTest::newRow("FichRev.rpt") << "FichRev.rpt" << "Revistas"
+                                 << (QStringList(captions) << "Características de la revista:") << fields << false;
+}
+
+void ReportFileTest::sampleSheetsShowEveryFieldOfTheRecordSheet()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, fields);
+    QFETCH(bool, inventory);
+    const auto def = loadReportFile(QDir(VELK_SAMPLE_DIR).filePath(file));
+    QVERIFY2(def.ok(), qPrintable(def.error()));
+    QCOMPARE(def.value().kind, ReportKind::Sheet);
+    QTEST(def.value().table, "table");
+    for (const QString& caption : captions)
+        QVERIFY2(captionsOf(def.value()).contains(caption), qPrintable(caption));
+    for (const QString& field : fields)
+        QVERIFY2(fieldsOf(def.value()).contains(field), qPrintable(field));
+    QCOMPARE(fieldsOf(def.value()).contains("Inventario"), inventory);
+    QCOMPARE(captionsOf(def.value()).contains("Inventario"), inventory);
+}
+
+void ReportFileTest::readsPageAndLetterSettings()
+{
+    const auto def = parseReportFile(head + "papel: Carta\norientación: horizontal\nmárgenes: 10 12,5 14 16\n"
+                                            "letra: DejaVu Serif 11,5\nlínea: Autor: | Autor\n",
+                                     "x.rpt");
+    QVERIFY2(def.ok(), qPrintable(def.error()));
+    QCOMPARE(def.value().page.size, QPageSize::Letter);
+    QCOMPARE(def.value().page.orientation, QPageLayout::Landscape);
+    QCOMPARE(def.value().page.marginsMm, QMarginsF(10, 12.5, 14, 16));
+    QCOMPARE(def.value().fontFamily, QStringLiteral("DejaVu Serif"));
+    QCOMPARE(def.value().fontPoints, 11.5);
+
+    const auto defaults = parseReportFile(head + "márgenes: 8\nlínea: Autor: | Autor\n", "x.rpt");
+    QVERIFY2(defaults.ok(), qPrintable(defaults.error()));
+    QCOMPARE(defaults.value().page.size, QPageSize::A4);
+    QCOMPARE(defaults.value().page.orientation, QPageLayout::Portrait);
+    QCOMPARE(defaults.value().page.marginsMm, QMarginsF(8, 8, 8, 8));
+}
+
+void ReportFileTest::keysIgnoreAccentsAndCase()
+{
+    const auto def = parseReportFile("VELK informe 1\nTIPO: Ficha\nTabla: Revistas\ntitulo: Sin acentos\n"
+                                     "Orientacion: Vertical\nlinea: Autor: | Autor\nSECCIÓN: Otra\n",
+                                     "x.rpt");
+    QVERIFY2(def.ok(), qPrintable(def.error()));
+    QCOMPARE(def.value().kind, ReportKind::Sheet);
+    QCOMPARE(def.value().table, QStringLiteral("Revistas"));
+    QCOMPARE(def.value().title, QStringLiteral("Sin acentos"));
+    QCOMPARE(def.value().body.size(), 2);
+}
+
+void ReportFileTest::readsBodyItemsInOrder()
+{
+    const auto def = parseReportFile(head + "encabezado: Primera\nencabezado: Segunda\n"
+                                            "línea: N° ficha: | IdFicha ; Colocación original: ; Librero | Librero ;\n"
+                                            "texto: Observaciones: | Observaciones\n"
+                                            "sección: Características del libro:\n"
+                                            "raya\nespacio\n"
+                                            "línea: Artículo en periódico: | Art de periódico / Artperiódico\n",
+                                     "x.rpt");
+    QVERIFY2(def.ok(), qPrintable(def.error()));
+    const ReportDefinition& d = def.value();
+    QCOMPARE(d.headings, QStringList({"Primera", "Segunda"}));
+    QCOMPARE(d.body.size(), 6);
+    QCOMPARE(d.body[0].kind, BodyItem::Kind::Line);
+    QCOMPARE(d.body[0].sourceLine, 7);
+    QCOMPARE(d.body[0].parts.size(), 3);
+    QCOMPARE(d.body[0].parts[0].caption, QStringLiteral("N° ficha:"));
+    QCOMPARE(d.body[0].parts[0].fieldNames, QStringList{"IdFicha"});
+    QCOMPARE(d.body[0].parts[1].caption, QStringLiteral("Colocación original:"));
+    QVERIFY(!d.body[0].parts[1].hasField());
+    QCOMPARE(d.body[1].kind, BodyItem::Kind::Text);
+    QCOMPARE(d.body[1].parts[0].fieldNames, QStringList{"Observaciones"});
+    QCOMPARE(d.body[2].kind, BodyItem::Kind::Section);
+    QCOMPARE(d.body[2].text, QStringLiteral("Características del libro:"));
+    QCOMPARE(d.body[3].kind, BodyItem::Kind::Rule);
+    QCOMPARE(d.body[4].kind, BodyItem::Kind::Space);
+    QCOMPARE(d.body[5].parts[0].fieldNames, QStringList({"Art de periódico", "Artperiódico"}));
+}
+
+void ReportFileTest::toleratesWindowsFilesAndOlderEncodings()
+{
+    QByteArray windows = "\xEF\xBB\xBF# comentario\r\n" + head + "línea: Año: | Año\r\n";
+    windows.replace("\n", "\r\n").replace("\r\r\n", "\r\n");
+    const auto utf8 = parseReportFile(windows, "x.rpt");
+    QVERIFY2(utf8.ok(), qPrintable(utf8.error()));
+    QCOMPARE(utf8.value().body[0].parts[0].fieldNames, QStringList{"Año"});
+    QCOMPARE(utf8.value().title, QStringLiteral("Catálogo"));
+
+    const QByteArray latin1 = QStringLiteral("VELK informe 1\ntipo: lista\ntabla: Libros\ntítulo: Catálogo\n"
+                                             "línea: Año: | Año\n").toLatin1();
+    const auto older = parseReportFile(latin1, "x.rpt");
+    QVERIFY2(older.ok(), qPrintable(older.error()));
+    QCOMPARE(older.value().title, QStringLiteral("Catálogo"));
+    QCOMPARE(older.value().body[0].parts[0].fieldNames, QStringList{"Año"});
+}
+
+void ReportFileTest::refusesMalformedFiles_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("line");  // 0: the message names no line
+    QTest::addColumn<QString>("problem");
+    const QByteArray body = "línea: Autor: | Autor\n";
+
+    QTest::newRow("empty") << QByteArray("# solo un comentario\n\n") << 0 << "está vacío";
+    QTest::newRow("no first line") << QByteArray("tipo: lista\n") << 1 << "la primera línea debe ser «VELK informe 1»";
+    QTest::newRow("another program's binary file") << QByteArray("\xD0\xCF\x11\xE0\0\0\0rpt", 10) << 0 << "archivo binario";
+    QTest::newRow("unknown key") << head + "color: rojo\n" + body << 5 << "clave desconocida «color»";
+    QTest::newRow("line without key") << head + "Autor\n" + body << 5 << "cada línea es «clave: valor»";
+    QTest::newRow("table twice") << head + "tabla: Revistas\n" + body << 5 << "ya se dio en la línea 3";
+    QTest::newRow("unknown kind") << QByteArray("VELK informe 1\ntipo: tabla\n") << 2 << "«lista» o «ficha»";
+    QTest::newRow("unknown paper") << head + "papel: A5\n" + body << 5 << "«A4», «Carta» u «Oficio»";
+    QTest::newRow("unknown orientation") << head + "orientación: diagonal\n" + body << 5 << "«vertical» u «horizontal»";
+    QTest::newRow("margin not a number") << head + "márgenes: 2 cm\n" + body << 5 << "«cm» no es un margen válido";
+    QTest::newRow("three margins") << head + "márgenes: 1 2 3\n" + body << 5 << "cuatro";
+    QTest::newRow("font without size") << head + "letra: Arial\n" + body << 5 << "tamaño en puntos";
+    QTest::newRow("field name missing") << head + "línea: Autor: |\n" << 5 << "falta el nombre del campo";
+    QTest::newRow("empty alternative") << head + "línea: Autor: | Autor /\n" << 5 << "falta el nombre del campo";
+    QTest::newRow("text without field") << head + "texto: Observaciones:\n" << 5 << "«texto:» lleva un rótulo y un campo";
+    QTest::newRow("rule with a value") << head + "raya: doble\n" << 5 << "«raya» no lleva nada detrás";
+    QTest::newRow("empty line item") << head + "línea: ; ;\n" << 5 << "no tiene nada que imprimir";
+    QTest::newRow("no kind") << QByteArray("VELK informe 1\ntabla: Libros\ntítulo: T\n") + body << 0 << "«tipo: lista»";
+    QTest::newRow("no table") << QByteArray("VELK informe 1\ntipo: lista\ntítulo: T\n") + body << 0 << "«tabla:»";
+    QTest::newRow("no title") << QByteArray("VELK informe 1\ntipo: lista\ntabla: Libros\n") + body << 0 << "«título:»";
+    QTest::newRow("no body") << head << 0 << "qué imprimir";
+}
+
+void ReportFileTest::refusesMalformedFiles()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(int, line);
+    QFETCH(QString, problem);
+    const QString path = QStringLiteral("/instalación/VELK/FichLibro.rpt");
+    const auto def = parseReportFile(contents, path);
+    QVERIFY(!def.ok());
+    const QString expectedStart = line > 0
+                                      ? QStringLiteral("El archivo de informe «%1» no es válido, línea %2: ").arg(path).arg(line)
+                                      : QStringLiteral("El archivo de informe «%1» no es válido: ").arg(path);
+    QVERIFY2(def.error().startsWith(expectedStart), qPrintable(def.error()));
+    QVERIFY2(def.error().contains(problem), qPrintable(def.error()));
+}
+
+void ReportFileTest::refusesMissingAndUnreadableFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString missing = dir.filePath("FichLibro.rpt");
+    auto def = loadReportFile(missing);
+    QVERIFY(!def.ok());
+    QCOMPARE(def.error(), QStringLiteral("No se encuentra el archivo de informe «%1».").arg(missing));
+
+    // The names keep their case: a file of another case is another file.
+    QFile lower(dir.filePath("fichlibro.rpt"));
+    QVERIFY(lower.open(QIODevice::WriteOnly));
+    lower.write(head + "línea: Autor: | Autor\n");
+    lower.close();
+    QVERIFY(!loadReportFile(missing).ok());
+    QVERIFY(loadReportFile(lower.fileName()).ok());
+
+    QVERIFY(QDir(dir.path()).mkdir("carpeta.rpt"));
+    def = loadReportFile(dir.filePath("carpeta.rpt"));
+    QVERIFY(!def.ok());
+    QVERIFY2(def.error().startsWith(QStringLiteral("No se puede leer el archivo de informe «%1»").arg(dir.filePath("carpeta.rpt"))),
+             qPrintable(def.error()));
+
+    if (lower.setPermissions(QFileDevice::Permissions{}) && !lower.open(QIODevice::ReadOnly)) {
+        def = loadReportFile(lower.fileName());
+        QVERIFY(!def.ok());
+        QVERIFY2(def.error().contains("no hay permiso para leerlo"), qPrintable(def.error()));
+    }
+}
+
+QTEST_GUILESS_MAIN(ReportFileTest)
+#include "tst_report_file.moc"
