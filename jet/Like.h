@@ -23,6 +23,8 @@ public:
     bool matches(QStringView text) const;
 
     struct Program;
+    // The compiled form, for the engine's whole-column scans (see LikeProgram.h).
+    const Program& program() const { return *program_; }
 
 private:
     std::shared_ptr<const Program> program_;

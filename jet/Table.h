@@ -65,6 +65,9 @@ public:
 
     // The column's text folded for `like` matching, built on first use.
     const TextColumn& folded(int col) const;
+    // Every row in ascending order of the column (see Order.h), ties in file order; built on
+    // first use (defined with the ordering rule, in Order.cpp).
+    std::shared_ptr<const std::vector<int>> ascendingOrder(int col) const;
 
     std::size_t memoryBytes() const;
 
@@ -73,6 +76,7 @@ private:
     std::vector<Column> columns_;
     int rowCount_ = 0;
     mutable std::vector<std::unique_ptr<TextColumn>> folded_;
+    mutable std::vector<std::shared_ptr<const std::vector<int>>> ascending_;
 };
 
 }  // namespace jet

@@ -1,0 +1,81 @@
+#include "Order.h"
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+
+namespace jet {
+
+ColumnOrder::ColumnOrder(const Table& table, int column) : cells_(&table.folded(column))
+{
+    const ColumnType type = table.columnType(column);
+    if (type != ColumnType::Integer && type != ColumnType::Real && type != ColumnType::Bool)
+        return;
+    const int rows = table.rowCount();
+    numbers_.assign(std::size_t(rows), 0.0);
+    isNumber_.assign(std::size_t(rows), 0);
+    for (int row = 0; row < rows; ++row) {
+        if (table.isNull(row, column))
+            continue;
+        const std::string_view text = table.utf8(row, column);
+        if (type == ColumnType::Bool) {
+            numbers_[std::size_t(row)] = text == "0" || text.empty() ? 0.0 : -1.0;
+            isNumber_[std::size_t(row)] = 1;
+            continue;
+        }
+        double value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && end == text.data() + text.size()) {
+            numbers_[std::size_t(row)] = value;
+            isNumber_[std::size_t(row)] = 1;
+        }
+    }
+}
+
+int ColumnOrder::compare(int a, int b) const
+{
+    const bool nullA = cells_->isNull(std::size_t(a)), nullB = cells_->isNull(std::size_t(b));
+    if (nullA || nullB)
+        return int(nullB) - int(nullA);
+    if (!isNumber_.empty()) {
+        const bool numA = isNumber_[std::size_t(a)], numB = isNumber_[std::size_t(b)];
+        if (numA && numB) {
+            const double x = numbers_[std::size_t(a)], y = numbers_[std::size_t(b)];
+            return x < y ? -1 : y < x ? 1 : 0;
+        }
+        if (numA != numB)
+            return numA ? -1 : 1;  // numbers before anything that does not read as one
+    }
+    const int c = cells_->text(std::size_t(a)).compare(cells_->text(std::size_t(b)));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+std::vector<int> ColumnOrder::ranks(const std::vector<int>& ascendingRows) const
+{
+    std::vector<int> rank(ascendingRows.size());
+    int current = 0;
+    for (std::size_t i = 0; i < ascendingRows.size(); ++i) {
+        if (i > 0 && compare(ascendingRows[i - 1], ascendingRows[i]) != 0)
+            ++current;
+        rank[std::size_t(ascendingRows[i])] = current;
+    }
+    return rank;
+}
+
+// Kept with the table: the order by one column is derived once per decoded table.
+std::shared_ptr<const std::vector<int>> Table::ascendingOrder(int col) const
+{
+    if (ascending_.size() != columns_.size())
+        ascending_.resize(columns_.size());
+    std::shared_ptr<const std::vector<int>>& slot = ascending_[std::size_t(col)];
+    if (!slot) {
+        const ColumnOrder order(*this, col);
+        auto rows = std::make_shared<std::vector<int>>(std::size_t(rowCount_));
+        std::iota(rows->begin(), rows->end(), 0);
+        std::stable_sort(rows->begin(), rows->end(), [&](int a, int b) { return order.less(a, b); });
+        slot = std::move(rows);
+    }
+    return slot;
+}
+
+}  // namespace jet

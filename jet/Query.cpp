@@ -1,0 +1,234 @@
+#include "Query.h"
+
+#include "Fold.h"
+#include "LikeScan.h"
+#include "Order.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace jet {
+namespace {
+
+class Binder {
+public:
+    Binder(const Statement& statement, const Table& table) : statement_(statement), table_(table) {}
+
+    Result<int> column(const FieldName& name) const
+    {
+        if (!name.table.isEmpty() && name.table.compare(statement_.table, Qt::CaseInsensitive) != 0)
+            return Error{QStringLiteral("Error en la instrucción, posición %1: la tabla «%2» de «%2.%3» no es la "
+                                        "tabla «%4» de la consulta.")
+                             .arg(name.position)
+                             .arg(name.table, name.field, statement_.table)};
+        int col = table_.columnIndex(name.field);
+        for (int c = 0; col < 0 && c < table_.columnCount(); ++c)
+            if (table_.columnName(c).compare(name.field, Qt::CaseInsensitive) == 0)
+                col = c;
+        if (col < 0)
+            return Error{QStringLiteral("Error en la instrucción, posición %1: la tabla «%2» no tiene el campo «%3».")
+                             .arg(name.position)
+                             .arg(table_.name(), name.field)};
+        return col;
+    }
+
+    Result<Query::Node> bind(const Condition& c) const
+    {
+        Query::Node node;
+        node.kind = c.kind;
+        node.negated = c.negated;
+        node.op = c.op;
+        if (c.kind == Condition::Kind::And || c.kind == Condition::Kind::Or || c.kind == Condition::Kind::Not) {
+            for (const Condition& child : c.children) {
+                auto bound = bind(child);
+                if (!bound)
+                    return Error{bound.error()};
+                node.children.push_back(std::move(bound).value());
+            }
+            return node;
+        }
+        const auto col = column(c.field);
+        if (!col)
+            return Error{col.error()};
+        node.column = col.value();
+        if (c.kind == Condition::Kind::Like) {
+            auto pattern = LikePattern::compile(c.value.text);
+            if (!pattern)
+                return Error{QStringLiteral("Error en la instrucción, posición %1: %2")
+                                 .arg(c.value.position)
+                                 .arg(pattern.error())};
+            node.pattern = std::make_shared<LikePattern>(std::move(pattern).value());
+        } else if (c.kind == Condition::Kind::Compare) {
+            const ColumnType type = table_.columnType(node.column);
+            node.numeric = c.value.isNumber
+                        && (type == ColumnType::Integer || type == ColumnType::Real || type == ColumnType::Bool);
+            node.number = c.value.number;
+            node.foldedText = foldForMatch(c.value.text.toStdString());
+        }
+        return node;
+    }
+
+private:
+    const Statement& statement_;
+    const Table& table_;
+};
+
+// Rows for which a condition is true, and rows for which it is false; the rest are unknown.
+struct Truth {
+    RowBits isTrue;
+    RowBits isFalse;
+};
+
+bool holds(CompareOp op, int order)
+{
+    switch (op) {
+    case CompareOp::Equal: return order == 0;
+    case CompareOp::NotEqual: return order != 0;
+    case CompareOp::Less: return order < 0;
+    case CompareOp::Greater: return order > 0;
+    case CompareOp::LessEqual: return order <= 0;
+    case CompareOp::GreaterEqual: return order >= 0;
+    }
+    return false;
+}
+
+RowBits compareRows(const Query::Node& node, const Table& table)
+{
+    const int rows = table.rowCount();
+    RowBits bits{std::size_t(rows)};
+    if (node.numeric) {
+        const bool isBool = table.columnType(node.column) == ColumnType::Bool;
+        for (int row = 0; row < rows; ++row) {
+            if (table.isNull(row, node.column))
+                continue;
+            const std::string_view text = table.utf8(row, node.column);
+            double value = 0;
+            if (isBool) {
+                value = text == "0" || text.empty() ? 0.0 : -1.0;
+            } else {
+                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+                if (ec != std::errc() || end != text.data() + text.size())
+                    continue;
+            }
+            if (holds(node.op, value < node.number ? -1 : value > node.number ? 1 : 0))
+                bits.set(std::size_t(row));
+        }
+        return bits;
+    }
+    const TextColumn& folded = table.folded(node.column);
+    for (int row = 0; row < rows; ++row) {
+        if (folded.isNull(std::size_t(row)))
+            continue;
+        if (holds(node.op, folded.text(std::size_t(row)).compare(node.foldedText)))
+            bits.set(std::size_t(row));
+    }
+    return bits;
+}
+
+Truth evaluate(const Query::Node& node, const Table& table)
+{
+    using Kind = Condition::Kind;
+    switch (node.kind) {
+    case Kind::And:
+    case Kind::Or: {
+        Truth acc = evaluate(node.children.front(), table);
+        for (std::size_t i = 1; i < node.children.size(); ++i) {
+            const Truth more = evaluate(node.children[i], table);
+            if (node.kind == Kind::And) {
+                acc.isTrue &= more.isTrue;
+                acc.isFalse |= more.isFalse;
+            } else {
+                acc.isTrue |= more.isTrue;
+                acc.isFalse &= more.isFalse;
+            }
+        }
+        return acc;
+    }
+    case Kind::Not: {
+        Truth inner = evaluate(node.children.front(), table);
+        return {std::move(inner.isFalse), std::move(inner.isTrue)};
+    }
+    case Kind::IsNull: {
+        const RowBits withValue = rowsWithValue(table.folded(node.column));
+        RowBits withoutValue = withValue.complementWithin(RowBits::full(withValue.rows()));
+        return node.negated ? Truth{withValue, withoutValue} : Truth{withoutValue, withValue};
+    }
+    case Kind::Like:
+    case Kind::Compare: break;
+    }
+    const TextColumn& folded = table.folded(node.column);
+    RowBits matching = node.kind == Kind::Like ? rowsMatching(node.pattern->program(), folded) : compareRows(node, table);
+    RowBits failing = matching.complementWithin(rowsWithValue(folded));
+    if (node.kind == Kind::Like && node.negated)
+        std::swap(matching, failing);
+    return {std::move(matching), std::move(failing)};
+}
+
+}  // namespace
+
+Result<Query> Query::prepare(const Statement& statement, std::shared_ptr<const Table> table)
+{
+    Query query;
+    const Binder binder(statement, *table);
+    if (statement.hasCondition) {
+        auto bound = binder.bind(statement.condition);
+        if (!bound)
+            return Error{bound.error()};
+        query.condition_ = std::move(bound).value();
+        query.hasCondition_ = true;
+    }
+    for (const OrderKey& key : statement.orderBy) {
+        const auto col = binder.column(key.field);
+        if (!col)
+            return Error{col.error()};
+        query.keys_.push_back({col.value(), key.descending});
+    }
+    query.table_ = std::move(table);
+    return query;
+}
+
+std::shared_ptr<const std::vector<int>> Query::run() const
+{
+    const Table& table = *table_;
+    const bool oneAscendingKey = keys_.size() == 1 && !keys_.front().descending;
+    if (!hasCondition_ && oneAscendingKey)
+        return table.ascendingOrder(keys_.front().column);  // shared, nothing to copy
+
+    std::optional<RowBits> selected;
+    if (hasCondition_)
+        selected = evaluate(condition_, table).isTrue;
+    auto rows = std::make_shared<std::vector<int>>();
+    if (oneAscendingKey) {
+        const auto order = table.ascendingOrder(keys_.front().column);
+        rows->reserve(selected->count());
+        for (const int row : *order)
+            if (selected->test(std::size_t(row)))
+                rows->push_back(row);
+        return rows;
+    }
+    if (selected) {
+        rows->reserve(selected->count());
+        selected->forEach([&](int row) { rows->push_back(row); });
+    } else {
+        rows->resize(std::size_t(table.rowCount()));
+        for (int row = 0; row < table.rowCount(); ++row)
+            (*rows)[std::size_t(row)] = row;
+    }
+    if (keys_.empty())
+        return rows;
+    std::vector<std::vector<int>> ranks;
+    for (const Key& key : keys_)
+        ranks.push_back(ColumnOrder(table, key.column).ranks(*table.ascendingOrder(key.column)));
+    std::stable_sort(rows->begin(), rows->end(), [&](int a, int b) {
+        for (std::size_t k = 0; k < keys_.size(); ++k) {
+            const int ra = ranks[k][std::size_t(a)], rb = ranks[k][std::size_t(b)];
+            if (ra != rb)
+                return keys_[k].descending ? ra > rb : ra < rb;
+        }
+        return false;
+    });
+    return rows;
+}
+
+}  // namespace jet

@@ -1,0 +1,50 @@
+#pragma once
+// A parsed statement bound to a decoded table: its field names resolved and its patterns
+// compiled (where the errors are found), then run to give the table rows it selects, in order.
+//
+// Conditions follow the engine's three-valued logic: a field with no value satisfies no
+// comparison and no `like`, and `not` of such an unknown stays unknown. A comparison is numeric
+// when the field is numeric and the other side a number, else it compares folded texts (case
+// and accents ignored, as `like` does). A number is matched by `like` through its decimal text.
+#include "Like.h"
+#include "Result.h"
+#include "Statement.h"
+#include "Table.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace jet {
+
+class Query {
+public:
+    static Result<Query> prepare(const Statement& statement, std::shared_ptr<const Table> table);
+
+    // The selected rows of the table, sorted stably by the order keys (file order without them).
+    std::shared_ptr<const std::vector<int>> run() const;
+
+    struct Node {
+        Condition::Kind kind = Condition::Kind::And;
+        int column = -1;
+        bool negated = false;
+        CompareOp op = CompareOp::Equal;
+        bool numeric = false;  // compare numbers rather than folded texts
+        double number = 0;
+        std::string foldedText;
+        std::shared_ptr<LikePattern> pattern;
+        std::vector<Node> children;
+    };
+    struct Key {
+        int column = -1;
+        bool descending = false;
+    };
+
+private:
+    std::shared_ptr<const Table> table_;
+    bool hasCondition_ = false;
+    Node condition_;
+    std::vector<Key> keys_;
+};
+
+}  // namespace jet

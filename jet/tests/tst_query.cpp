@@ -1,0 +1,279 @@
+// Running statements: on small tables built here (each case shows one rule), then on the sample
+// library, where the catalogue search's statements must return exactly these records.
+#include "Database.h"
+#include "LikeScan.h"
+#include "Query.h"
+#include "Statement.h"
+#include "TableBuilder.h"
+
+#include <QtTest>
+
+using jet::ColumnType;
+
+namespace {
+
+// Books stored out of IdFicha order, with no-value cells, an empty text and accents.
+std::shared_ptr<const jet::Table> books()
+{
+    using T = ColumnType;
+    return makeTable("Libros",
+                     {{"IdFicha", T::Integer}, {"Autor", T::Text}, {"Título", T::Text}, {"Año", T::Text},
+                      {"Firma", T::Bool}, {"1a ed", T::Text}, {"Precio", T::Real}},
+                     {
+                         {"57", "Montesquieu", "L'Esprit des lois", "1748", "1", "1748", "12.5"},
+                         {"3", "Vasconcelos", "Historia de México", "1918", "0", std::nullopt, "100"},
+                         {"12", "Humboldt", "Ensayo político", "1805", "1", "1805", "9.75"},
+                         {"101", "ALAMÁN", "HISTORIA DE MEJICO", "1818", "0", "", std::nullopt},
+                         {"88", std::nullopt, "Sin autor", std::nullopt, "0", "", "2"},
+                         {"264", std::nullopt, "Años de niño", "s.f.", "1", "x", "-3"},
+                         {"16", "", "Nino y año", "1890?", "0", "", "10"},
+                     });
+}
+
+QList<int> ids(const std::shared_ptr<const jet::Table>& table, const std::vector<int>& rows)
+{
+    QList<int> out;
+    const int id = table->columnIndex(u"IdFicha");
+    for (int row : rows)
+        out << table->value(row, id).toInt();
+    return out;
+}
+
+jet::Result<QList<int>> run(const std::shared_ptr<const jet::Table>& table, const QString& source)
+{
+    const auto st = jet::Statement::parse(source);
+    if (!st)
+        return jet::Error{st.error()};
+    const auto query = jet::Query::prepare(st.value(), table);
+    if (!query)
+        return jet::Error{query.error()};
+    return ids(table, *query.value().run());
+}
+
+}  // namespace
+
+class TestQuery : public QObject {
+    Q_OBJECT
+private slots:
+    void selects_data();
+    void selects();
+    void refusesUnknownNames_data();
+    void refusesUnknownNames();
+    void wholeTableOrderIsSharedNotRebuilt();
+    void columnScanAgreesWithRowMatching();
+
+    void sample_data();
+    void sample();
+    void sampleBareTableKeepsFileOrder();
+    void sampleErrors_data();
+    void sampleErrors();
+};
+
+void TestQuery::selects_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QList<int>>("expected");
+    const QString byId = "order by Libros.IdFicha";
+
+    QTest::newRow("no condition, file order") << "" << "" << QList<int>{57, 3, 12, 101, 88, 264, 16};
+    QTest::newRow("no condition, by id") << "" << byId << QList<int>{3, 12, 16, 57, 88, 101, 264};
+    QTest::newRow("by id descending") << "" << "order by IdFicha desc" << QList<int>{264, 101, 88, 57, 16, 12, 3};
+    QTest::newRow("year 18") << "Libros.Año like '*18*'" << byId << QList<int>{3, 12, 16, 101};
+    QTest::newRow("case and accents") << "Título like '*historia de mexico*'" << byId << QList<int>{3};
+    QTest::newRow("accent in value") << "Autor like '*alamán*'" << byId << QList<int>{101};
+    QTest::newRow("enye apart from n") << "Título like '*niño*'" << byId << QList<int>{264};
+    QTest::newRow("n apart from enye") << "Título like '*nino*'" << byId << QList<int>{16};
+    QTest::newRow("empty pattern: every value, no null") << "Autor like '**'" << byId << QList<int>{3, 12, 16, 57, 101};
+    QTest::newRow("not like leaves nulls out") << "Autor not like '*a*'" << byId << QList<int>{12, 16, 57};
+    QTest::newRow("not of unknown stays unknown") << "not (Autor like '*zz*')" << byId << QList<int>{3, 12, 16, 57, 101};
+    QTest::newRow("or with unknown") << "Autor like '*zz*' or Año like '*18*'" << byId << QList<int>{3, 12, 16, 101};
+    QTest::newRow("is null") << "Autor is null" << byId << QList<int>{88, 264};
+    QTest::newRow("is not null") << "Libros.Autor is not null" << byId << QList<int>{3, 12, 16, 57, 101};
+    QTest::newRow("empty text is not null") << "[1a ed] = ''" << byId << QList<int>{16, 88, 101};
+    QTest::newRow("? one char") << "Año like '18?5'" << byId << QList<int>{12};
+    QTest::newRow("# digits only") << "Año like '####'" << byId << QList<int>{3, 12, 57, 101};
+    QTest::newRow("[!0-9] first") << "Año like '[!0-9]*'" << byId << QList<int>{264};
+    QTest::newRow("doubled apostrophe") << "Título like '*L''Esprit*'" << byId << QList<int>{57};
+    QTest::newRow("number through its text") << "IdFicha like '1*'" << byId << QList<int>{12, 16, 101};
+    QTest::newRow("numeric equality") << "IdFicha = 12" << byId << QList<int>{12};
+    QTest::newRow("numeric, not text, order") << "IdFicha < 57" << byId << QList<int>{3, 12, 16};
+    QTest::newRow("numeric range") << "IdFicha >= 16 and IdFicha <= 88" << byId << QList<int>{16, 57, 88};
+    QTest::newRow("real numbers") << "Precio > 9.8" << byId << QList<int>{3, 16, 57};
+    QTest::newRow("negative number") << "Precio < -1" << byId << QList<int>{264};
+    QTest::newRow("text comparison folds") << "Autor = 'humboldt'" << byId << QList<int>{12};
+    QTest::newRow("text comparison on text field") << "Año < '1800'" << byId << QList<int>{57};
+    QTest::newRow("not equal leaves nulls out") << "Año <> '1805'" << byId << QList<int>{3, 16, 57, 101, 264};
+    QTest::newRow("yes/no as the engine's -1") << "Firma = true" << byId << QList<int>{12, 57, 264};
+    QTest::newRow("yes/no false") << "Firma = 0" << byId << QList<int>{3, 16, 88, 101};
+    QTest::newRow("nothing matches") << "Título like 'zzz'" << byId << QList<int>{};
+    QTest::newRow("order by text, nulls first, ties stable") << "" << "order by Autor, IdFicha desc"
+                                                             << QList<int>{264, 88, 16, 101, 12, 57, 3};
+    QTest::newRow("order by year text desc") << "Año like '1*'" << "order by Año desc"
+                                             << QList<int>{3, 16, 101, 12, 57};
+}
+
+void TestQuery::selects()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, order);
+    QFETCH(QList<int>, expected);
+    const QString source = "select * from Libros" + (where.isEmpty() ? QString() : " where " + where)
+                         + (order.isEmpty() ? QString() : u' ' + order);
+    const auto result = run(books(), source);
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QCOMPARE(result.value(), expected);
+}
+
+void TestQuery::refusesUnknownNames_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown field") << "select * from Libros where Libros.Editor like '*x*'"
+                                   << "Error en la instrucción, posición 28: la tabla «Libros» no tiene el campo «Editor».";
+    QTest::newRow("unknown order field") << "select * from Libros order by Libros.Id"
+                                         << "Error en la instrucción, posición 31: la tabla «Libros» no tiene el campo «Id».";
+    QTest::newRow("other table") << "select * from Libros where Revistas.Año2 like '*18*'"
+                                 << "Error en la instrucción, posición 28: la tabla «Revistas» de «Revistas.Año2» no es "
+                                    "la tabla «Libros» de la consulta.";
+    QTest::newRow("bad pattern") << "select * from Libros where Título like '*[abc*'"
+                                 << "Error en la instrucción, posición 40: Patrón no válido «*[abc*»: falta «]» que "
+                                    "cierre el «[» de la posición 2.";
+}
+
+void TestQuery::refusesUnknownNames()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, message);
+    const auto result = run(books(), source);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error(), message);
+}
+
+void TestQuery::wholeTableOrderIsSharedNotRebuilt()
+{
+    // Resetting to the whole table, as every search does first, hands out the table's one order.
+    const auto table = books();
+    const auto st = jet::Statement::parse(u"Select * from Libros order by Libros.IdFicha");
+    const auto query = jet::Query::prepare(st.value(), table);
+    QVERIFY(query.ok());
+    const auto first = query.value().run();
+    const auto second = query.value().run();
+    QCOMPARE(first.get(), second.get());
+    QCOMPARE(first.get(), table->ascendingOrder(0).get());
+}
+
+void TestQuery::columnScanAgreesWithRowMatching()
+{
+    // The whole-arena search must find exactly the rows that row-by-row matching finds: hits that
+    // run across two rows do not count, no-value and empty rows never match.
+    jet::Column col;
+    col.name = "c";
+    const std::vector<Cell> cells = {"ab", "c", std::nullopt, "", "abc", "bc", std::nullopt, "xab", "cab",
+                                     "ca", "b", "ABC", "a", "bcab"};
+    for (const Cell& c : cells)
+        c ? col.cells.append(*c) : col.cells.appendNull();
+    std::vector<jet::Column> cols;
+    cols.push_back(std::move(col));
+    const jet::Table table("T", std::move(cols));
+    const jet::TextColumn& folded = table.folded(0);
+    for (const QString pattern : {"*bc*", "*b*", "*ab*", "*abc*", "*c*", "*a*", "*cab*", "*x*"}) {
+        const auto compiled = jet::LikePattern::compile(pattern);
+        QVERIFY(compiled.ok());
+        const jet::RowBits bits = jet::rowsMatching(compiled.value().program(), folded);
+        for (std::size_t row = 0; row < cells.size(); ++row) {
+            const bool expected = cells[row] && compiled.value().matches(QString::fromStdString(*cells[row]));
+            QVERIFY2(bits.test(row) == expected, qPrintable(QStringLiteral("%1, row %2").arg(pattern).arg(row)));
+        }
+    }
+}
+
+// The sample library: the catalogue search's own statements, and the records they must return.
+void TestQuery::sample_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QList<int>>("mustHave");
+    QTest::addColumn<QList<int>>("mustNotHave");
+
+    QTest::newRow("year 18")
+        << "Select * from Libros where Libros.Año like '*18*' order by Libros.IdFicha" << QList<int>{12, 101, 3, 95}
+        << QList<int>{45, 245, 264, 88};
+    QTest::newRow("madrid in small letters")
+        << "Select * from Libros where Libros.Lugar like '*madrid*' order by Libros.IdFicha" << QList<int>{12, 214, 19}
+        << QList<int>{88, 128, 5};
+    QTest::newRow("empty author value")
+        << "Select * from Libros where Libros.Autor like '**' order by Libros.IdFicha" << QList<int>{57, 3, 12, 101}
+        << QList<int>{88, 163, 264};
+    QTest::newRow("apostrophe doubled")
+        << "Select * from Libros where Libros.Título like '*L''Esprit*' order by Libros.IdFicha" << QList<int>{57}
+        << QList<int>{};
+    QTest::newRow("? keeps its meaning")
+        << "Select * from Libros where Libros.Título like '*Qu? es el arte*' order by Libros.IdFicha"
+        << QList<int>{214} << QList<int>{};
+    QTest::newRow("periodicals Año2, not Año")
+        << "Select * from Revistas where Revistas.Año2 like '*1936*' order by Revistas.IdFicha" << QList<int>{359, 212}
+        << QList<int>{104};
+    QTest::newRow("periodicals Año2 null")
+        << "Select * from Revistas where Revistas.Año2 like '**' order by Revistas.IdFicha" << QList<int>{299, 284}
+        << QList<int>{104};
+    QTest::newRow("nueva york, two criteria")
+        << "Select * from Libros where Libros.Lugar like '*nueva york*' and Libros.IdFicha like '*5*' order by "
+           "Libros.IdFicha"
+        << QList<int>{5} << QList<int>{128};
+}
+
+void TestQuery::sample()
+{
+    QFETCH(QString, source);
+    QFETCH(QList<int>, mustHave);
+    QFETCH(QList<int>, mustNotHave);
+    const auto set = jet::openRecordSource(VELK_TESTDATA "/velk-sample.mdb", source);
+    QVERIFY2(set.ok(), qPrintable(set.error()));
+    const jet::RecordSet& rs = set.value();
+    const int id = rs.fieldIndex(u"IdFicha");
+    QList<int> found;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        found << rs.value(r, id).toInt();
+    for (int want : mustHave)
+        QVERIFY2(found.contains(want), qPrintable(QStringLiteral("falta %1").arg(want)));
+    for (int unwanted : mustNotHave)
+        QVERIFY2(!found.contains(unwanted), qPrintable(QStringLiteral("sobra %1").arg(unwanted)));
+    QVERIFY(std::is_sorted(found.begin(), found.end()));
+    QCOMPARE(std::adjacent_find(found.begin(), found.end()), found.end());
+}
+
+void TestQuery::sampleBareTableKeepsFileOrder()
+{
+    const auto set = jet::openRecordSource(VELK_TESTDATA "/velk-sample.mdb", "Libros");
+    QVERIFY2(set.ok(), qPrintable(set.error()));
+    const int id = set.value().fieldIndex(u"IdFicha");
+    QCOMPARE(set.value().recordCount(), 66);
+    QList<int> firstIds;
+    for (int r = 0; r < 5; ++r)
+        firstIds << set.value().value(r, id).toInt();
+    QCOMPARE(firstIds, (QList<int>{57, 3, 12, 101, 88}));
+}
+
+void TestQuery::sampleErrors_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("unknown table") << "Select * from Libro order by Libro.IdFicha" << "Libro";
+    QTest::newRow("unknown bare table") << "Librería" << "Librería";
+    QTest::newRow("books have no Año2")
+        << "Select * from Libros where Libros.Año2 like '*18*' order by Libros.IdFicha" << "«Año2»";
+    QTest::newRow("apostrophe not doubled")
+        << "Select * from Libros where Libros.Título like '*L'Esprit*' order by Libros.IdFicha" << "«Esprit»";
+}
+
+void TestQuery::sampleErrors()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, mentions);
+    const auto set = jet::openRecordSource(VELK_TESTDATA "/velk-sample.mdb", source);
+    QVERIFY(!set.ok());
+    QVERIFY2(set.error().contains(mentions), qPrintable(set.error()));
+}
+
+QTEST_GUILESS_MAIN(TestQuery)
+#include "tst_query.moc"
