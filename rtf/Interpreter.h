@@ -1,0 +1,94 @@
+#pragma once
+// Reads an RTF token stream into a QTextDocument. Groups are kept on an explicit stack (no
+// recursion) with a depth cap; groups deeper than the cap are passed over like unknown
+// destinations, so no input can exhaust the stack or the heap.
+#include "CodePage.h"
+#include "DocumentBuilder.h"
+#include "GroupState.h"
+#include "Lexer.h"
+#include "Tables.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QTextDocument>
+
+#include <vector>
+
+namespace rtf {
+
+class Interpreter {
+public:
+    static constexpr int maxGroupDepth = 256;
+
+    Interpreter(QByteArrayView rtf, QTextDocument& document);
+    void run();
+
+private:
+    void handle(const Token& token);
+    bool consumeFallback(Token& token);
+    void openGroup();
+    void closeGroup();
+    void controlWord(QByteArrayView word, bool hasParam, int param);
+    void controlSymbol(char symbol);
+    bool destinationWord(QByteArrayView word, bool ignorable);
+    bool structureWord(QByteArrayView word, bool hasParam, int param);
+    void fontTableWord(QByteArrayView word, bool hasParam, int param);
+    void colorTableWord(QByteArrayView word, int param);
+    void text(QByteArrayView bytes);
+    void fontTableText(QByteArrayView bytes);
+    void colorTableText(QByteArrayView bytes);
+    void pictureText(QByteArrayView bytes);
+
+    void appendBytes(QByteArrayView bytes);
+    void flushBytes();
+    void appendText(const QString& text);
+    void beginContent(bool inTable);
+    void endParagraph();
+    void endCell();
+    void finishFontEntry();
+    void finishPicture();
+    void finishListText();
+    int currentCodePage() const;
+    QTextCharFormat currentCharFormat() const;
+
+    Lexer lexer_;
+    DocumentBuilder builder_;
+    CodePage codePages_;
+    std::vector<GroupState> stack_;
+    GroupState state_;
+    int skippedDepth_ = 0;        // open groups inside a group being passed over
+    bool ignorableNext_ = false;  // \* seen: an unknown destination that follows is skipped
+    bool finished_ = false;
+    int fallbackLeft_ = 0;        // fallback characters of the last \u still to pass over
+
+    int documentCodePage_ = CodePage::windows1252;
+    int defaultFont_ = -1;
+    FontTable fonts_;
+    ColorTable colors_;
+    QList<int> cellEdges_;
+
+    QByteArray pendingBytes_;
+    int pendingCodePage_ = 0;
+
+    int fontIndex_ = -1;  // the font table entry being read
+    FontEntry font_;
+    QByteArray fontName_;
+    int red_ = -1, green_ = -1, blue_ = -1;
+
+    struct Picture {
+        enum Kind { Unsupported, Png, Jpeg } kind = Unsupported;
+        QByteArray data;
+        int highNibble = -1;
+        int widthPixels = 0, heightPixels = 0;
+        int widthGoal = 0, heightGoal = 0;  // twips
+        int scaleX = 100, scaleY = 100;
+    } picture_;
+
+    // The bullet or number of the coming list item, written when its paragraph begins (inside
+    // the right table cell); blanks alone are dropped.
+    QList<QPair<QString, QTextCharFormat>> listLabel_;
+    bool listTextInParagraph_ = false;
+    bool paragraphStarted_ = false;
+};
+
+}  // namespace rtf

@@ -1,0 +1,81 @@
+#include "RichTextBox.h"
+
+#include "RtfReader.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QTextDocument>
+
+RichTextBox::RichTextBox(const QString& filePath, QWidget* parent)
+    : QTextEdit(parent), filePath_(filePath)
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setUndoRedoEnabled(false);
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, backgroundColor());
+    colours.setColor(QPalette::Text, Qt::black);
+    setPalette(colours);
+    setFont(defaultFont());
+    document()->setDefaultFont(defaultFont());
+}
+
+QFont RichTextBox::defaultFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    return font;
+}
+
+QColor RichTextBox::backgroundColor()
+{
+    return QColor(0xE0, 0xE0, 0xE0);
+}
+
+bool RichTextBox::loadFile()
+{
+    QFile file(filePath_);
+    if (!QFileInfo::exists(filePath_)) {
+        showNotice(QStringLiteral("el archivo no existe"));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        showNotice(QStringLiteral("no se puede abrir el archivo (%1)").arg(file.errorString()));
+        return false;
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        showNotice(QStringLiteral("no se puede leer el archivo (%1)").arg(file.errorString()));
+        return false;
+    }
+
+    QTextDocument* shown = document();
+    shown->setDefaultFont(defaultFont());
+    const rtf::Result result = rtf::read(content, *shown);
+    if (!result) {
+        showNotice(result.error());
+        return false;
+    }
+    moveCursor(QTextCursor::Start);
+    verticalScrollBar()->setValue(0);
+    return true;
+}
+
+void RichTextBox::showNotice(const QString& reason)
+{
+    document()->clear();
+    document()->setDefaultFont(defaultFont());
+    setPlainText(QStringLiteral("No se puede leer el documento «%1»: %2.")
+                     .arg(QDir::toNativeSeparators(filePath_), reason));
+}
