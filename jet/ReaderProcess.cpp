@@ -1,0 +1,165 @@
+#include "ReaderProcess.h"
+
+#include "ReaderExit.h"
+#include "WireReader.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace jet {
+
+namespace {
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString defaultProgram()
+{
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("velk-mdbread.exe");
+#else
+    const QString name = QStringLiteral("velk-mdbread");
+#endif
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+        if (QFileInfo(beside).isExecutable())
+            return beside;
+    }
+    return QStringLiteral(VELK_MDBREAD_BUILD_PATH);
+}
+
+class ProcessSource : public ByteSource {
+public:
+    ProcessSource(QProcess& process, QDeadlineTimer deadline) : process_(process), deadline_(deadline) {}
+
+    bool read(char* data, std::size_t size) override
+    {
+        while (size > 0) {
+            if (process_.bytesAvailable() == 0) {
+                if (process_.state() == QProcess::NotRunning)
+                    return false;
+                if (deadline_.hasExpired()) {
+                    timedOut_ = true;
+                    return false;
+                }
+                process_.waitForReadyRead(int(qMin<qint64>(deadline_.remainingTime(), 1000)));
+                continue;
+            }
+            const qint64 got = process_.read(data, qint64(qMin<std::size_t>(size, 1u << 30)));
+            if (got <= 0)
+                return false;
+            data += got;
+            size -= std::size_t(got);
+        }
+        return true;
+    }
+
+    bool timedOut() const { return timedOut_; }
+
+private:
+    QProcess& process_;
+    QDeadlineTimer deadline_;
+    bool timedOut_ = false;
+};
+
+}  // namespace
+
+ReaderProcess::ReaderProcess() : program_(defaultProgram()) {}
+
+void ReaderProcess::setCommand(QString program, QStringList leadingArguments)
+{
+    program_ = std::move(program);
+    leadingArguments_ = std::move(leadingArguments);
+}
+
+void ReaderProcess::setTimeLimit(int milliseconds)
+{
+    timeLimitMs_ = milliseconds;
+}
+
+int ReaderProcess::timeLimitFor(qint64 fileBytes) const
+{
+    if (timeLimitMs_ > 0)
+        return timeLimitMs_;
+    // A healthy file decodes at tens of megabytes a second; this leaves a wide margin.
+    return int(qMin<qint64>(20'000 + fileBytes / (4 << 20) * 1000, 3'600'000));
+}
+
+Error ReaderProcess::missingFile(const QString& databasePath)
+{
+    return {QStringLiteral("No se encuentra el archivo «%1».").arg(shown(databasePath))};
+}
+
+Error ReaderProcess::damagedFile(const QString& databasePath)
+{
+    return {QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.").arg(shown(databasePath))};
+}
+
+Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QString& databasePath,
+                                                               const QString& tableName) const
+{
+    const QFileInfo file(databasePath);
+    if (!file.exists())
+        return missingFile(databasePath);
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"MDBOPTS", "MDBICONV", "MDB_JET3_CHARSET", "MDBPATH"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program_, leadingArguments_ + QStringList{file.absoluteFilePath(), tableName},
+                  QIODevice::ReadOnly);
+    if (!process.waitForStarted())
+        return Error{QStringLiteral("No se puede iniciar el lector de bases de datos de Access («%1»).")
+                         .arg(shown(program_))};
+
+    const QDeadlineTimer deadline(timeLimitFor(file.size()));
+    ProcessSource source(process, deadline);
+    const std::uint64_t byteLimit = std::uint64_t(file.size()) * 32 + (16u << 20);
+    std::shared_ptr<const Table> table = readWireTable(source, byteLimit);
+
+    if (!table && process.state() != QProcess::NotRunning) {
+        process.kill();  // talking nonsense, or out of time
+        process.waitForFinished(-1);
+    } else {
+        process.waitForFinished(int(qMax<qint64>(deadline.remainingTime(), 0)));
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(-1);
+            return Error{QStringLiteral("La lectura del archivo «%1» no terminó a tiempo: puede estar dañado.")
+                             .arg(shown(databasePath))};
+        }
+    }
+    if (source.timedOut())
+        return Error{QStringLiteral("La lectura del archivo «%1» no terminó a tiempo: puede estar dañado.")
+                         .arg(shown(databasePath))};
+
+    if (process.exitStatus() == QProcess::NormalExit) {
+        switch (process.exitCode()) {
+        case ReaderExit::Ok:
+            if (table)
+                return table;
+            break;
+        case ReaderExit::FileMissing:
+            return missingFile(databasePath);
+        case ReaderExit::FileUnreadable:
+            return Error{QStringLiteral("No se puede leer el archivo «%1».").arg(shown(databasePath))};
+        case ReaderExit::NoSuchTable:
+            return Error{QStringLiteral("La base de datos «%1» no tiene la tabla «%2».")
+                             .arg(shown(databasePath), tableName)};
+        default:
+            break;
+        }
+    }
+    return damagedFile(databasePath);
+}
+
+}  // namespace jet

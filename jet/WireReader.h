@@ -1,0 +1,23 @@
+#pragma once
+// Reads a table in the wire format of WireFormat.h (what velk-mdbread writes) into a Table.
+// The stream comes from another process and is trusted in nothing: every count and offset is
+// checked before use, and no more than byteLimit bytes are ever set aside for it.
+#include "Table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace jet {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Fills exactly size bytes; false at the end of the stream or on failure.
+    virtual bool read(char* data, std::size_t size) = 0;
+};
+
+// The table, or null when the stream is not a whole, well-formed table.
+std::shared_ptr<const Table> readWireTable(ByteSource& source, std::uint64_t byteLimit);
+
+}  // namespace jet

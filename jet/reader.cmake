@@ -1,0 +1,32 @@
+# The file reader: decoding with libmdb (in a child process, velk-mdbread), the wire format
+# that brings a decoded table back, and the shared table cache.
+
+# Decoding proper, without Qt: linked into the reader process and the fuzzer.
+set(VELK_MDB_DECODER_SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/MdbDecoder.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/JetText.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/JetNumber.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/WireWriter.cpp)
+add_library(velk_mdbdecode STATIC ${VELK_MDB_DECODER_SOURCES})
+target_include_directories(velk_mdbdecode PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(velk_mdbdecode PUBLIC PkgConfig::LIBMDB)
+set_target_properties(velk_mdbdecode PROPERTIES AUTOMOC OFF)
+
+add_executable(velk-mdbread mdbread/main.cpp)
+target_link_libraries(velk-mdbread PRIVATE velk_mdbdecode)
+set_target_properties(velk-mdbread PROPERTIES AUTOMOC OFF)
+install(TARGETS velk-mdbread RUNTIME DESTINATION bin)
+
+# The receiving side, in the engine library.
+target_sources(velk_jet PRIVATE
+    WireReader.h WireReader.cpp ReaderProcess.h ReaderProcess.cpp TableCache.cpp ReaderExit.h)
+target_compile_definitions(velk_jet PRIVATE
+    VELK_MDBREAD_BUILD_PATH="$<TARGET_FILE:velk-mdbread>")
+add_dependencies(velk_jet velk-mdbread)
+
+# Tests.
+velk_add_test(tst_jettext SOURCES tests/tst_jettext.cpp LIBS velk_mdbdecode)
+velk_add_test(tst_wireformat SOURCES tests/tst_wireformat.cpp LIBS velk_jet velk_mdbdecode)
+velk_add_test(tst_reader SOURCES tests/tst_reader.cpp tests/ReaderFixtures.h LIBS velk_jet)
+velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/ReaderFixtures.h LIBS velk_jet)
+velk_add_test(tst_tablecache SOURCES tests/tst_tablecache.cpp tests/ReaderFixtures.h LIBS velk_jet)

@@ -1,0 +1,181 @@
+// Files that are missing, not Access files, cut short or damaged, unknown tables, and a reader
+// process that crashes, hangs or talks nonsense: each gives an error naming the file or table,
+// never a crash or a hang of VELK.
+#include "ReaderFixtures.h"
+#include "ReaderProcess.h"
+#include "TableCache.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace jet;
+using namespace readerfixtures;
+
+namespace {
+
+const QString kDamaged = QStringLiteral("no es una base de datos de Access o está dañado");
+
+}  // namespace
+
+class TestReaderErrors : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+
+    QString scratch(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+private slots:
+    void missingFile()
+    {
+        const QString path = dir.filePath(QStringLiteral("no-está.mdb"));
+        const auto read = loadTable(path, QStringLiteral("Libros"));
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error(), QStringLiteral("No se encuentra el archivo «%1».").arg(QDir::toNativeSeparators(path)));
+    }
+
+    void unknownTable()
+    {
+        const QString path = fixture("velk-sample.mdb");
+        const auto read = loadTable(path, QStringLiteral("Libro"));
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error(),
+                 QStringLiteral("La base de datos «%1» no tiene la tabla «Libro».").arg(QDir::toNativeSeparators(path)));
+    }
+
+    void notAccessFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray random(64 * 1024, Qt::Uninitialized);
+        QRandomGenerator generator(20240611);
+        generator.fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+        QTest::newRow("random bytes") << random;
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("text") << QByteArray("IdFicha;Autor\n1;Cervantes\n");
+        // The right signature on an otherwise empty page.
+        QByteArray header(4096, '\0');
+        header.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
+        QTest::newRow("signature only") << header;
+        QByteArray zeros(256 * 1024, '\0');
+        QTest::newRow("zeros") << zeros;
+    }
+    void notAccessFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = scratch(QStringLiteral("falso.mdb"), bytes);
+        const auto read = loadTable(path, QStringLiteral("Libros"));
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error(), QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.")
+                                   .arg(QDir::toNativeSeparators(path)));
+    }
+
+    void directoryIsNotADatabase()
+    {
+        const auto read = loadTable(dir.path(), QStringLiteral("Libros"));
+        QVERIFY(!read.ok());
+        QVERIFY(read.error().contains(kDamaged));
+    }
+
+    void truncatedCopies_data()
+    {
+        QTest::addColumn<QString>("fixtureName");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<bool>("wholePages");
+        for (double fraction : {0.01, 0.1, 0.25, 0.5, 0.75, 0.9, 0.99}) {
+            QTest::addRow("sample Libros %.2f", fraction) << "velk-sample.mdb" << "Libros" << fraction << false;
+            QTest::addRow("sample Revistas %.2f", fraction) << "velk-sample.mdb" << "Revistas" << fraction << false;
+            QTest::addRow("nwind Customers %.2f", fraction) << "jet3-nwind.mdb" << "Customers" << fraction << false;
+            QTest::addRow("sample Libros %.2f, whole pages", fraction) << "velk-sample.mdb" << "Libros" << fraction << true;
+            QTest::addRow("nwind Orders %.2f, whole pages", fraction) << "jet3-nwind.mdb" << "Orders" << fraction << true;
+        }
+    }
+    void truncatedCopies()
+    {
+        QFETCH(QString, fixtureName);
+        QFETCH(QString, table);
+        QFETCH(double, fraction);
+        QFETCH(bool, wholePages);
+        const QByteArray whole = contents(fixture(fixtureName.toUtf8().constData()));
+        QVERIFY(!whole.isEmpty());
+        qsizetype length = qsizetype(double(whole.size()) * fraction);
+        if (wholePages)
+            length -= length % 4096;
+        else if (length % 2048 == 0)
+            ++length;
+        const QString path = scratch(QStringLiteral("cortado.mdb"), whole.left(length));
+        const auto read = loadTable(path, table);
+        // A cut at a page boundary that spares the catalogue and every page of the table may
+        // leave the table readable, and then whole; any other cut is an error.
+        if (wholePages && read.ok()) {
+            const auto full = loadTable(fixture(fixtureName.toUtf8().constData()), table);
+            QVERIFY(full.ok());
+            QCOMPARE(read.value()->rowCount(), full.value()->rowCount());
+            return;
+        }
+        QVERIFY(!read.ok());
+        QVERIFY2(read.error().contains(kDamaged), qPrintable(read.error()));
+        QVERIFY(read.error().contains(QDir::toNativeSeparators(path)));
+    }
+
+    void damagedPages_data()
+    {
+        QTest::addColumn<int>("page");
+        for (int page : {1, 2, 3, 5, 8, 13, 21, 34, 55, 89})
+            QTest::addRow("page %d", page) << page;
+    }
+    void damagedPages()
+    {
+        // A page of the sample overwritten with noise: read or refused, never a crash.
+        QFETCH(int, page);
+        QByteArray bytes = contents(fixture("velk-sample.mdb"));
+        QRandomGenerator generator{quint32(page)};
+        for (int i = 0; i < 4096; i += 4) {
+            const quint32 noise = generator.generate();
+            bytes.replace(page * 4096 + i, 4, reinterpret_cast<const char*>(&noise), 4);
+        }
+        const QString path = scratch(QStringLiteral("ruido.mdb"), bytes);
+        for (const char* table : {"Libros", "Revistas", "Siglas"}) {
+            const auto read = loadTable(path, QString::fromUtf8(table));
+            if (!read.ok())
+                QVERIFY2(read.error().contains(QDir::toNativeSeparators(path)), qPrintable(read.error()));
+        }
+    }
+
+    // The reader process misbehaving, shown by other programs in its place.
+    void readerFailures_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("crash") << "/bin/sh" << QStringList{"-c", "kill -SEGV $$"} << kDamaged;
+        QTest::newRow("garbage") << "/bin/sh" << QStringList{"-c", "head -c 100000 /dev/urandom"} << kDamaged;
+        QTest::newRow("endless garbage") << "/usr/bin/yes" << QStringList{} << kDamaged;
+        QTest::newRow("silent success") << "/bin/true" << QStringList{} << kDamaged;
+        QTest::newRow("hang") << "/bin/sh" << QStringList{"-c", "exec sleep 60"} << QStringLiteral("no terminó a tiempo");
+        QTest::newRow("hang after a start")
+            << "/bin/sh" << QStringList{"-c", "printf VELKMDB1; exec sleep 60"} << QStringLiteral("no terminó a tiempo");
+        QTest::newRow("missing program") << "/no/such/velk-mdbread" << QStringList{}
+                                         << QStringLiteral("No se puede iniciar el lector");
+    }
+    void readerFailures()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        ReaderProcess reader;
+        reader.setCommand(program, arguments);
+        reader.setTimeLimit(300);
+        const auto read = reader.readTable(fixture("velk-sample.mdb"), QStringLiteral("Libros"));
+        QVERIFY(!read.ok());
+        QVERIFY2(read.error().contains(message), qPrintable(read.error()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReaderErrors)
+#include "tst_reader_errors.moc"
