@@ -15,9 +15,24 @@ QString installedFile(const QString& fileName)
     return installationFolder() + fileName;
 }
 
+namespace {
+QString& databasePathOverride()
+{
+    static QString path;
+    return path;
+}
+}  // namespace
+
 QString databasePath()
 {
+    if (!databasePathOverride().isEmpty())
+        return databasePathOverride();
     return installedFile(QStringLiteral("VELK.mdb"));
+}
+
+void setDatabasePathForTests(const QString& path)
+{
+    databasePathOverride() = path;
 }
 
 }  // namespace data

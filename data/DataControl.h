@@ -1,0 +1,96 @@
+#pragma once
+// The object through which a screen reads the catalogue: it opens one record source on the
+// database as a static, read-only record set, keeps one record current, moves through the set and
+// tells its bound views. When shown it is drawn as its navigation bar: first, previous, its
+// caption, next, last.
+#include "Database.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace data {
+
+class NavigationButton;
+
+class DataControl : public QWidget {
+    Q_OBJECT
+public:
+    using Opener = std::function<jet::Result<jet::RecordSet>(const QString& databasePath,
+                                                             const QString& recordSource)>;
+
+    DataControl(const QString& name, const QString& recordSource, QWidget* parent = nullptr);
+
+    // Settings fixed at design time; only RecordSource changes at run time.
+    QString caption() const { return objectName(); }
+    QString databaseName() const { return databaseName_; }
+    void setDatabaseName(const QString& path) { databaseName_ = path; }
+    QString connectString() const { return QStringLiteral("Access"); }
+    bool exclusive() const { return false; }
+    bool readOnly() const { return false; }
+    int recordsetType() const { return 2; }  // snapshot
+    int defaultType() const { return 2; }    // the Jet engine itself
+    int defaultCursorType() const { return 0; }
+    int options() const { return 0; }
+    int bofAction() const { return 0; }      // a move before the first keeps the first
+    int eofAction() const { return 0; }      // a move past the last keeps the last
+
+    QString recordSource() const { return recordSource_; }
+    void setRecordSource(const QString& source) { recordSource_ = source; }  // for the next refresh
+
+    // Opens the record source when the screen loads; false with the reason when it cannot.
+    bool open(QString* error = nullptr);
+    // Drops the set and opens the record source anew, first record current. When the engine
+    // fails, the previous set, current record and record source stay as they were.
+    bool refresh(QString* error = nullptr);
+    bool isOpen() const { return open_; }
+
+    const jet::RecordSet& recordSet() const { return set_; }
+    int recordCount() const { return set_.recordCount(); }
+    int absolutePosition() const { return position_; }  // -1 when no record is current
+    // The field of the current record; invalid for no value, no record or no such field.
+    QVariant fieldValue(const QString& fieldName) const;
+
+    void moveFirst();
+    void movePrevious();
+    void moveNext();
+    void moveLast();
+    void moveTo(int position);  // kept within the set
+
+    // Replaces how record sources are opened (tests serve in-memory tables).
+    void setOpener(Opener opener) { opener_ = std::move(opener); }
+
+signals:
+    // A record became current: after opening or refreshing onto a record, or a move to another.
+    void Reposition();
+    // A new record set replaced the previous one (views refill).
+    void recordSetChanged();
+    // The current record changed, also to none (views show the new record).
+    void currentChanged(int position);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool load(QString* error);
+    void layoutBar();
+
+    QString databaseName_;
+    QString recordSource_;
+    QString loadedSource_;
+    Opener opener_;
+    jet::RecordSet set_;
+    int position_ = -1;
+    bool open_ = false;
+    NavigationButton* first_;
+    NavigationButton* previous_;
+    NavigationButton* next_;
+    NavigationButton* last_;
+    QLabel* captionLabel_;
+};
+
+}  // namespace data

@@ -1,0 +1,171 @@
+#include "DataGrid.h"
+
+#include "DataControl.h"
+#include "GridView.h"
+#include "RecordSelector.h"
+#include "RecordSetModel.h"
+#include "Twips.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QProxyStyle>
+#include <QVBoxLayout>
+
+namespace data {
+namespace {
+
+// Dark grey lines between the rows and columns of the grid.
+class GridLineStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == QStyle::SH_Table_GridLineColor)
+            return int(qRgb(0x80, 0x80, 0x80));
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+}  // namespace
+
+DataGrid::DataGrid(QWidget* parent)
+    : QFrame(parent),
+      model_(new RecordSetModel(this)),
+      view_(new GridView(this)),
+      selector_(new RecordSelector(view_)),
+      caption_(new QLabel(this))
+{
+    setFrameShape(QFrame::NoFrame);
+    auto* lines = new GridLineStyle;
+    lines->setParent(this);
+    view_->setStyle(lines);
+    view_->setVerticalHeader(selector_);
+    view_->setModel(model_);
+    view_->horizontalHeader()->setSectionsClickable(false);
+    view_->horizontalHeader()->setSectionsMovable(false);
+    view_->horizontalHeader()->setStretchLastSection(false);
+    view_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setFrameShape(QFrame::Panel);
+    caption_->setFrameShadow(QFrame::Raised);
+    caption_->setAutoFillBackground(true);
+    caption_->setBackgroundRole(QPalette::Button);
+    caption_->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(caption_);
+    layout->addWidget(view_, 1);
+
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(view_);
+
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    rowChosen(current.row());
+            });
+    connect(selector_, &QHeaderView::sectionClicked, this, &DataGrid::rowChosen);
+    setSettings(settings_);
+}
+
+void DataGrid::setColumns(std::vector<GridColumn> columns)
+{
+    model_->setColumns(std::move(columns));
+    applyColumnWidths();
+    showCurrent(dataControl_ ? dataControl_->absolutePosition() : -1);
+}
+
+void DataGrid::setSettings(const GridSettings& settings)
+{
+    settings_ = settings;
+    caption_->setText(settings.caption);
+    caption_->setVisible(!settings.caption.isEmpty());
+    if (!settings.caption.isEmpty()) {
+        setAccessibleName(settings.caption);
+        view_->setAccessibleName(settings.caption);
+    }
+    view_->setAllowArrows(settings.allowArrows);
+    QPalette p = view_->palette();
+    p.setColor(QPalette::Text, forms::colour(settings.cellColour));
+    p.setColor(QPalette::Base, forms::colour(settings.background));
+    view_->setPalette(p);
+    applyFonts();
+}
+
+void DataGrid::applyFonts()
+{
+    const QFont cells = forms::msSansSerif(settings_.cellFontSize, true);
+    const QFont headers = forms::msSansSerif(settings_.headerFontSize, true);
+    view_->setFont(cells);
+    view_->horizontalHeader()->setFont(headers);
+    view_->horizontalHeader()->setFixedHeight(QFontMetrics(headers).height() + 6);
+    caption_->setFont(headers);
+    caption_->setFixedHeight(QFontMetrics(headers).height() + 6);
+    selector_->setDefaultSectionSize(QFontMetrics(cells).height() + 3);
+    applyColumnWidths();
+}
+
+void DataGrid::applyColumnWidths()
+{
+    const auto& columns = model_->columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        view_->setColumnWidth(int(i), forms::pixels(columns[i].widthTwips));
+}
+
+void DataGrid::bind(DataControl* dataControl)
+{
+    if (dataControl_)
+        disconnect(dataControl_, nullptr, this, nullptr);
+    dataControl_ = dataControl;
+    if (!dataControl)
+        return;
+    connect(dataControl, &DataControl::recordSetChanged, this, &DataGrid::showRecordSet);
+    connect(dataControl, &DataControl::currentChanged, this, &DataGrid::showCurrent);
+    showRecordSet();
+    showCurrent(dataControl->absolutePosition());
+}
+
+void DataGrid::showRecordSet()
+{
+    following_ = true;
+    model_->setRecordSet(dataControl_->recordSet());
+    applyColumnWidths();
+    following_ = false;
+}
+
+void DataGrid::showCurrent(int position)
+{
+    following_ = true;
+    if (position < 0 || position >= model_->rowCount()) {
+        view_->setCurrentIndex(QModelIndex());
+        selector_->setCurrentRow(-1);
+    } else {
+        const int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : 0;
+        const QModelIndex index = model_->index(position, column);
+        view_->setCurrentIndex(index);
+        view_->scrollTo(index);
+        selector_->setCurrentRow(position);
+    }
+    following_ = false;
+}
+
+void DataGrid::rowChosen(int row)
+{
+    if (following_ || !dataControl_)
+        return;
+    if (row != dataControl_->absolutePosition())
+        dataControl_->moveTo(row);
+    else
+        showCurrent(row);  // a click on the selector of the current row keeps the current cell
+}
+
+int DataGrid::currentRow() const
+{
+    const QModelIndex index = view_->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+}  // namespace data

@@ -1,0 +1,262 @@
+// The data control: opening, refreshing, moving, the Reposition event and the navigation bar.
+#include "DataControl.h"
+#include "Installation.h"
+#include "MemoryTables.h"
+#include "NavigationButton.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace data;
+using data::testing::MemoryDatabase;
+
+class TestDataControl : public QObject {
+    Q_OBJECT
+
+    MemoryDatabase db_;
+
+    std::unique_ptr<DataControl> make(const QString& source)
+    {
+        auto dc = std::make_unique<DataControl>(QStringLiteral("Data1"), source, nullptr);
+        dc->setOpener(db_.opener());
+        dc->resize(80, 41);
+        return dc;
+    }
+
+    // Applies moves written as letters (F first, P previous, N next, L last) or numbers (moveTo).
+    static void apply(DataControl& dc, const QString& moves)
+    {
+        for (const QString& m : moves.split(u' ', Qt::SkipEmptyParts)) {
+            if (m == u"F") dc.moveFirst();
+            else if (m == u"P") dc.movePrevious();
+            else if (m == u"N") dc.moveNext();
+            else if (m == u"L") dc.moveLast();
+            else dc.moveTo(m.toInt());
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        db_.add(testing::booksTable(QStringLiteral("Libros"), 5));
+        db_.add(testing::booksTable(QStringLiteral("Uno"), 1));
+        db_.add(testing::booksTable(QStringLiteral("Vacía"), 0));
+    }
+
+    void fixedSettings()
+    {
+        const auto dc = make(QStringLiteral("Libros"));
+        QCOMPARE(dc->caption(), QStringLiteral("Data1"));
+        QCOMPARE(dc->databaseName(), databasePath());
+        QVERIFY(dc->databaseName().endsWith(QStringLiteral("VELK.mdb")));
+        QCOMPARE(dc->connectString(), QStringLiteral("Access"));
+        QCOMPARE(dc->exclusive(), false);
+        QCOMPARE(dc->readOnly(), false);
+        QCOMPARE(dc->recordsetType(), 2);
+        QCOMPARE(dc->defaultType(), 2);
+        QCOMPARE(dc->defaultCursorType(), 0);
+        QCOMPARE(dc->options(), 0);
+        QCOMPARE(dc->bofAction(), 0);
+        QCOMPARE(dc->eofAction(), 0);
+        QCOMPARE(dc->recordSource(), QStringLiteral("Libros"));
+        dc->setDatabaseName(QStringLiteral("/tmp/otra.mdb"));
+        QCOMPARE(dc->databaseName(), QStringLiteral("/tmp/otra.mdb"));
+    }
+
+    void openMakesFirstRecordCurrent()
+    {
+        const auto dc = make(QStringLiteral("Libros"));
+        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QCOMPARE(dc->absolutePosition(), -1);
+        QVERIFY(dc->open());
+        QCOMPARE(dc->recordCount(), 5);
+        QCOMPARE(dc->absolutePosition(), 0);
+        QCOMPARE(reposition.count(), 1);
+        QCOMPARE(dc->fieldValue(QStringLiteral("IdFicha")), QVariant(qint64(10)));
+    }
+
+    void emptyRefresh()
+    {
+        const auto dc = make(QStringLiteral("Libros"));
+        QVERIFY(dc->open());
+        dc->moveTo(3);
+        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QSignalSpy current(dc.get(), &DataControl::currentChanged);
+        QSignalSpy replaced(dc.get(), &DataControl::recordSetChanged);
+        dc->setRecordSource(QStringLiteral("Vacía"));
+        QCOMPARE(dc->recordCount(), 5);  // takes effect at the refresh only
+        QVERIFY(dc->refresh());
+        QCOMPARE(dc->recordCount(), 0);
+        QCOMPARE(dc->absolutePosition(), -1);
+        QVERIFY(!dc->fieldValue(QStringLiteral("Título")).isValid());
+        QCOMPARE(reposition.count(), 0);
+        QCOMPARE(replaced.count(), 1);
+        QCOMPARE(current.count(), 1);
+        QCOMPARE(current.at(0).at(0).toInt(), -1);
+        apply(*dc, QStringLiteral("F N P L 2"));
+        QCOMPARE(dc->absolutePosition(), -1);
+        QCOMPARE(reposition.count(), 0);
+    }
+
+    void oneRecordSetKeepsItsRecord_data()
+    {
+        QTest::addColumn<QString>("moves");
+        QTest::newRow("first") << "F";
+        QTest::newRow("previous") << "P";
+        QTest::newRow("next") << "N";
+        QTest::newRow("last") << "L";
+        QTest::newRow("all four") << "F P N L N N P";
+    }
+
+    void oneRecordSetKeepsItsRecord()
+    {
+        QFETCH(QString, moves);
+        const auto dc = make(QStringLiteral("Uno"));
+        QVERIFY(dc->open());
+        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        apply(*dc, moves);
+        QCOMPARE(dc->recordCount(), 1);
+        QCOMPARE(dc->absolutePosition(), 0);
+        QCOMPARE(reposition.count(), 0);
+    }
+
+    void movesStayInRange_data()
+    {
+        QTest::addColumn<QString>("moves");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("repositions");
+        QTest::newRow("previous on the first") << "P" << 0 << 0;
+        QTest::newRow("first on the first") << "F" << 0 << 0;
+        QTest::newRow("next") << "N" << 1 << 1;
+        QTest::newRow("last") << "L" << 4 << 1;
+        QTest::newRow("next on the last") << "L N N" << 4 << 1;
+        QTest::newRow("last on the last") << "L L" << 4 << 1;
+        QTest::newRow("back from the last") << "L P P" << 2 << 3;
+        QTest::newRow("first from the middle") << "N N F" << 0 << 3;
+        QTest::newRow("to a place past the end") << "9" << 4 << 1;
+        QTest::newRow("to a place before the start") << "2 -3" << 0 << 2;
+        QTest::newRow("to the current place") << "3 3" << 3 << 1;
+    }
+
+    void movesStayInRange()
+    {
+        QFETCH(QString, moves);
+        QFETCH(int, position);
+        QFETCH(int, repositions);
+        const auto dc = make(QStringLiteral("Libros"));
+        QVERIFY(dc->open());
+        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        apply(*dc, moves);
+        QCOMPARE(dc->absolutePosition(), position);
+        QCOMPARE(reposition.count(), repositions);
+        QCOMPARE(dc->fieldValue(QStringLiteral("IdFicha")).toInt(), (position + 1) * 10);
+    }
+
+    void refreshWithUnchangedSourceReturnsToFirst()
+    {
+        const auto dc = make(QStringLiteral("Libros"));
+        QVERIFY(dc->open());
+        dc->moveTo(3);
+        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QVERIFY(dc->refresh());
+        QCOMPARE(dc->recordCount(), 5);
+        QCOMPARE(dc->absolutePosition(), 0);
+        QCOMPARE(reposition.count(), 1);
+        QVERIFY(dc->refresh());  // also when the first record was already current
+        QCOMPARE(reposition.count(), 2);
+    }
+
+    void failedRefreshKeepsPreviousSet()
+    {
+        const auto dc = make(QStringLiteral("Libros"));
+        QVERIFY(dc->open());
+        dc->moveTo(2);
+        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QSignalSpy replaced(dc.get(), &DataControl::recordSetChanged);
+        dc->setRecordSource(QStringLiteral("Select * from Nada"));
+        QString error;
+        QVERIFY(!dc->refresh(&error));
+        QVERIFY2(error.contains(QStringLiteral("Select * from Nada")), qPrintable(error));
+        QCOMPARE(dc->recordCount(), 5);
+        QCOMPARE(dc->absolutePosition(), 2);
+        QCOMPARE(dc->recordSource(), QStringLiteral("Libros"));
+        QCOMPARE(reposition.count(), 0);
+        QCOMPARE(replaced.count(), 0);
+    }
+
+    void failedOpenLeavesItClosed()
+    {
+        const auto dc = make(QStringLiteral("Nada"));
+        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QString error;
+        QVERIFY(!dc->open(&error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!dc->isOpen());
+        QCOMPARE(dc->recordCount(), 0);
+        QCOMPARE(dc->absolutePosition(), -1);
+        QCOMPARE(reposition.count(), 0);
+    }
+
+    void fieldValues_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("text") << 1 << "Título" << QVariant(QStringLiteral("Título 2"));
+        QTest::newRow("yes/no true") << 0 << "Firma" << QVariant(true);
+        QTest::newRow("yes/no false") << 1 << "Firma" << QVariant(false);
+        QTest::newRow("no value") << 2 << "Observaciones" << QVariant();
+        QTest::newRow("no such field") << 0 << "Art de periódico" << QVariant();
+    }
+
+    void fieldValues()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        const auto dc = make(QStringLiteral("Libros"));
+        QVERIFY(dc->open());
+        dc->moveTo(position);
+        QCOMPARE(dc->fieldValue(field), value);
+    }
+
+    void navigationBarButtonsAndCaption()
+    {
+        const auto dc = make(QStringLiteral("Libros"));
+        dc->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dc.get()));
+        QVERIFY(dc->open());
+        QList<NavigationButton*> buttons = dc->findChildren<NavigationButton*>();
+        QCOMPARE(buttons.size(), 4);
+        std::sort(buttons.begin(), buttons.end(),
+                  [](auto* a, auto* b) { return a->geometry().x() < b->geometry().x(); });
+        QCOMPARE(buttons[0]->move(), NavigationButton::First);
+        QCOMPARE(buttons[1]->move(), NavigationButton::Previous);
+        QCOMPARE(buttons[2]->move(), NavigationButton::Next);
+        QCOMPARE(buttons[3]->move(), NavigationButton::Last);
+        auto* caption = dc->findChild<QLabel*>();
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QStringLiteral("Data1"));
+        QVERIFY(caption->geometry().left() >= buttons[1]->geometry().right());
+        QVERIFY(caption->geometry().right() <= buttons[2]->geometry().left());
+        QVERIFY(buttons[3]->geometry().right() <= dc->width() - 1);
+
+        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QTest::mouseClick(buttons[3], Qt::LeftButton);
+        QCOMPARE(dc->absolutePosition(), 4);
+        QTest::mouseClick(buttons[2], Qt::LeftButton);  // next on the last: no move
+        QTest::mouseClick(buttons[1], Qt::LeftButton);
+        QCOMPARE(dc->absolutePosition(), 3);
+        QTest::mouseClick(buttons[0], Qt::LeftButton);
+        QCOMPARE(dc->absolutePosition(), 0);
+        QTest::mouseClick(buttons[1], Qt::LeftButton);  // previous on the first: no move
+        QCOMPARE(dc->absolutePosition(), 0);
+        QCOMPARE(reposition.count(), 3);
+    }
+};
+
+QTEST_MAIN(TestDataControl)
+#include "tst_datacontrol.moc"
