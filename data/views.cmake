@@ -13,3 +13,5 @@ target_sources(velk_data PRIVATE
     DataControls.h DataControls.cpp)
 
 velk_add_test(tst_datacontrol SOURCES tests/tst_datacontrol.cpp tests/MemoryTables.h LIBS velk_data)
+velk_add_test(tst_datagrid SOURCES tests/tst_datagrid.cpp tests/MemoryTables.h LIBS velk_data)
+velk_add_test(tst_boundviews SOURCES tests/tst_boundviews.cpp tests/MemoryTables.h LIBS velk_data)

@@ -256,6 +256,38 @@ private slots:
         QCOMPARE(dc->absolutePosition(), 0);
         QCOMPARE(reposition.count(), 3);
     }
+
+    void opensTheDatabaseFile()
+    {
+        DataControl dc(QStringLiteral("Data1"), QStringLiteral("Siglas"));
+        dc.setDatabaseName(QStringLiteral(VELK_TESTDATA "/velk-sample.mdb"));
+        QSignalSpy reposition(&dc, &DataControl::Reposition);
+        QString error;
+        QVERIFY2(dc.open(&error), qPrintable(error));
+        QCOMPARE(dc.recordCount(), 16);
+        QCOMPARE(dc.absolutePosition(), 0);
+        QCOMPARE(dc.fieldValue(QStringLiteral("Sigla")).toString(), QStringLiteral("BN"));
+        QCOMPARE(reposition.count(), 1);
+        dc.setRecordSource(QStringLiteral("Select * from Siglas where Siglas.Sigla like 'B*'"));
+        QVERIFY2(dc.refresh(&error), qPrintable(error));
+        QVERIFY(dc.recordCount() > 1 && dc.recordCount() < 16);
+        QCOMPARE(reposition.count(), 2);
+        dc.setRecordSource(QStringLiteral("Select * from Siglas where Siglas.Sigla = 'ZZZ'"));
+        QVERIFY2(dc.refresh(&error), qPrintable(error));
+        QCOMPARE(dc.recordCount(), 0);
+        QCOMPARE(dc.absolutePosition(), -1);
+        QCOMPARE(reposition.count(), 2);
+    }
+
+    void missingFileIsAnError()
+    {
+        DataControl dc(QStringLiteral("Data1"), QStringLiteral("Siglas"));
+        dc.setDatabaseName(QStringLiteral("/no/existe/VELK.mdb"));
+        QString error;
+        QVERIFY(!dc.open(&error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(dc.absolutePosition(), -1);
+    }
 };
 
 QTEST_MAIN(TestDataControl)
