@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cstring>
 #include <string>
 
 namespace jet {
@@ -29,14 +30,48 @@ void appendCodePoint(char32_t c, std::string& out)
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes UTF-16 code units one at a time, pairing surrogates.
-class Utf16Sink {
+char* putCodePoint(char32_t c, char* p)
+{
+    if (c < 0x80) {
+        *p++ = char(c);
+    } else if (c < 0x800) {
+        *p++ = char(0xC0 | (c >> 6));
+        *p++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *p++ = char(0xE0 | (c >> 12));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
+    } else {
+        *p++ = char(0xF0 | (c >> 18));
+        *p++ = char(0x80 | ((c >> 12) & 0x3F));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
+    }
+    return p;
+}
+
+// Writes UTF-16 code units as UTF-8 into room set aside beforehand (three bytes a unit at
+// most), pairing surrogates.
+class Utf8Writer {
 public:
-    explicit Utf16Sink(std::string& out) : out_(out) {}
-    ~Utf16Sink() { flush(); }
+    // Sets aside room for units code units at the end of out.
+    Utf8Writer(std::string& out, std::size_t units) : out_(out), start_(out.size())
+    {
+        out.resize(start_ + units * 3);
+        p_ = out.data() + start_;
+    }
+    ~Utf8Writer()
+    {
+        flush();
+        out_.resize(std::size_t(p_ - out_.data()));
+    }
 
     void put(char16_t unit)
     {
+        if (unit < 0x80 && !high_) {
+            *p_++ = char(unit);
+            return;
+        }
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             flush();
             high_ = unit;
@@ -44,30 +79,29 @@ public:
         }
         if (unit >= 0xDC00 && unit <= 0xDFFF) {
             if (high_) {
-                appendCodePoint(0x10000 + ((char32_t(high_) - 0xD800) << 10) + (unit - 0xDC00), out_);
+                p_ = putCodePoint(0x10000 + ((char32_t(high_) - 0xD800) << 10) + (unit - 0xDC00), p_);
                 high_ = 0;
             } else {
-                appendCodePoint(kReplacement, out_);
+                p_ = putCodePoint(kReplacement, p_);
             }
             return;
         }
         flush();
-        if (unit < 0x80)
-            out_.push_back(char(unit));
-        else
-            appendCodePoint(unit, out_);
+        p_ = putCodePoint(unit, p_);
     }
 
 private:
     void flush()
     {
         if (high_) {
-            appendCodePoint(kReplacement, out_);
+            p_ = putCodePoint(kReplacement, p_);
             high_ = 0;
         }
     }
 
     std::string& out_;
+    std::size_t start_;
+    char* p_;
     char16_t high_ = 0;
 };
 
@@ -81,10 +115,10 @@ bool isMultiByteCodePage(int codePage)
 
 void appendUtf16le(std::string_view bytes, std::string& out)
 {
-    out.reserve(out.size() + bytes.size() / 2);
-    Utf16Sink sink(out);
+    Utf8Writer writer(out, bytes.size() / 2);
+    const char* p = bytes.data();
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        sink.put(char16_t(std::uint8_t(bytes[i]) | (std::uint8_t(bytes[i + 1]) << 8)));
+        writer.put(char16_t(std::uint8_t(p[i]) | (std::uint8_t(p[i + 1]) << 8)));
 }
 
 void appendJet4Text(std::string_view bytes, std::string& out)
@@ -93,8 +127,8 @@ void appendJet4Text(std::string_view bytes, std::string& out)
         appendUtf16le(bytes, out);
         return;
     }
-    out.reserve(out.size() + bytes.size());
-    Utf16Sink sink(out);
+    // One byte a character at most: no more characters than bytes.
+    Utf8Writer writer(out, bytes.size());
     bool compressed = true;
     std::size_t i = 2;
     while (i < bytes.size()) {
@@ -103,10 +137,10 @@ void appendJet4Text(std::string_view bytes, std::string& out)
             compressed = !compressed;
             ++i;
         } else if (compressed) {
-            sink.put(char16_t(b));
+            writer.put(char16_t(b));
             ++i;
         } else if (i + 1 < bytes.size()) {
-            sink.put(char16_t(b | (std::uint8_t(bytes[i + 1]) << 8)));
+            writer.put(char16_t(b | (std::uint8_t(bytes[i + 1]) << 8)));
             i += 2;
         } else {
             break;
@@ -149,14 +183,19 @@ bool CodePage::load(int codePage)
 
 void CodePage::append(std::string_view bytes, std::string& out) const
 {
-    out.reserve(out.size() + bytes.size());
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size() * 3 + 1);  // three bytes a character at most, and one to spare for the copy
+    char* p = out.data() + start;
     for (char c : bytes) {
         const std::uint8_t b = std::uint8_t(c);
-        if (b < 0x80)
-            out.push_back(c);
-        else
-            out.append(utf8_[b].data(), length_[b]);
+        if (b < 0x80) {
+            *p++ = c;
+        } else {
+            std::memcpy(p, utf8_[b].data(), 4);
+            p += length_[b];
+        }
     }
+    out.resize(std::size_t(p - out.data()));
 }
 
 }  // namespace jet

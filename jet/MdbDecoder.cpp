@@ -15,6 +15,7 @@ constexpr std::uint32_t kLongValueInline = 0x80000000u;
 constexpr std::uint32_t kLongValueSinglePage = 0x40000000u;
 constexpr int kRowOffsetMask = 0x1fff;
 constexpr std::string_view kCatalogueTable = "MSysObjects";
+constexpr std::uint64_t kSampleRows = 1000;
 
 template <class T>
 T load(const unsigned char* p)
@@ -198,12 +199,22 @@ bool MdbDecoder::decodeRows(MdbTableDef* table, wire::Table& out)
             if (!decodeField(col, fields[i], out.columns[i]))
                 return false;
         }
+        if (rows == kSampleRows && table->num_rows > rows)
+            reserveText(out, rows, table->num_rows);
     }
     // libmdb ends a table early, without failing, when a page cannot be read.
     if (rows != table->num_rows)
         return false;
     out.rowCount = rows;
     return true;
+}
+
+// Sets aside room for the text of a whole column, from what its first rows took, so that the
+// columns do not grow by copying.
+void MdbDecoder::reserveText(wire::Table& out, std::uint64_t rowsSoFar, std::uint64_t rowsInAll)
+{
+    for (wire::Column& column : out.columns)
+        column.arena.reserve(std::size_t(double(column.arena.size()) / double(rowsSoFar) * double(rowsInAll) * 1.1) + 4096);
 }
 
 bool MdbDecoder::decodeField(MdbColumn* col, const MdbField& field, wire::Column& out)

@@ -39,6 +39,7 @@ public:
 private:
     MdbCatalogEntry* findTable(std::string_view name) const;
     bool decodeRows(MdbTableDef* table, wire::Table& out);
+    static void reserveText(wire::Table& out, std::uint64_t rowsSoFar, std::uint64_t rowsInAll);
     bool decodeField(MdbColumn* col, const MdbField& field, wire::Column& out);
     bool readLongValue(const unsigned char* header, std::size_t size, std::string& raw);
     void appendText(std::string_view bytes, std::string& out) const;

@@ -30,3 +30,22 @@ velk_add_test(tst_wireformat SOURCES tests/tst_wireformat.cpp LIBS velk_jet velk
 velk_add_test(tst_reader SOURCES tests/tst_reader.cpp tests/ReaderFixtures.h LIBS velk_jet)
 velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/ReaderFixtures.h LIBS velk_jet)
 velk_add_test(tst_tablecache SOURCES tests/tst_tablecache.cpp tests/ReaderFixtures.h LIBS velk_jet)
+
+# Benchmark (`make bench`): never part of the default build.
+add_executable(velk-bench EXCLUDE_FROM_ALL bench/main.cpp bench/BenchFigures.h bench/BenchFigures.cpp)
+target_link_libraries(velk-bench PRIVATE velk_jet)
+target_compile_definitions(velk-bench PRIVATE
+    VELK_BENCH_ARCHIVE="${CMAKE_SOURCE_DIR}/../shared/fixtures/velk-bench-50k.mdb.gz"
+    VELK_BENCH_DIR="${CMAKE_BINARY_DIR}/bench")
+add_dependencies(velk-bench velk-mdbread)
+
+# Fuzzer of the decoder (`make fuzz`, clang only).
+if(VELK_FUZZ)
+  add_executable(fuzz_mdb fuzz/fuzz_mdb.cpp ${VELK_MDB_DECODER_SOURCES})
+  target_include_directories(fuzz_mdb PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(fuzz_mdb PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(fuzz_mdb PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(fuzz_mdb PRIVATE PkgConfig::LIBMDB)
+  set_target_properties(fuzz_mdb PROPERTIES AUTOMOC OFF)
+  add_dependencies(velk-fuzzers fuzz_mdb)
+endif()

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,9 +29,22 @@ int run(const char* path, const char* tableName)
         return jet::ReaderExit::NotAccess;
     if (::access(path, R_OK) != 0)
         return jet::ReaderExit::FileUnreadable;
-    MdbHandle* mdb = mdb_open(path, MDB_NOFLAGS);  // read-only
-    if (!mdb)
+    if (info.st_size == 0)
         return jet::ReaderExit::NotAccess;
+    // Mapped read-only, so that libmdb reads its pages from memory rather than with two or
+    // three system calls a page.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return jet::ReaderExit::FileUnreadable;
+    void* bytes = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (bytes == MAP_FAILED)
+        return jet::ReaderExit::FileUnreadable;
+    MdbHandle* mdb = mdb_open_buffer(bytes, std::size_t(info.st_size), MDB_NOFLAGS);
+    if (!mdb) {
+        ::munmap(bytes, std::size_t(info.st_size));
+        return jet::ReaderExit::NotAccess;
+    }
     int status = jet::ReaderExit::Ok;
     {
         jet::MdbDecoder decoder(mdb, std::uint64_t(info.st_size));
@@ -54,6 +68,7 @@ int run(const char* path, const char* tableName)
         }
     }
     mdb_close(mdb);
+    ::munmap(bytes, std::size_t(info.st_size));
     return status;
 }
 

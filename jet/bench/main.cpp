@@ -1,0 +1,149 @@
+// velk-bench: how fast and how lean the engine is on a catalogue of 50,000 books and 10,000
+// periodicals. Prints, in one run:
+//  - the cold load of Libros (first open in this process) against `mdb-export <file> Libros`;
+//  - a warm search as the books screen runs it (whole table in IdFicha order, then two `like`
+//    criteria, then the record count), median of many runs, against one plain memmem pass over
+//    the same columns' folded text;
+//  - the peak resident memory after loading both catalogue tables, against the file's size.
+#include "BenchFigures.h"
+#include "Database.h"
+#include "TableCache.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+using namespace bench;
+
+namespace {
+
+constexpr int kSearchRuns = 41;
+const char* const kWholeTable = "Select * from Libros order by Libros.IdFicha";
+const char* const kTwoCriteria =
+    "Select * from Libros where Libros.Autor like '*garc*' and Libros.Año like '*18*' order by Libros.IdFicha";
+
+QString unpackedFile()
+{
+    const QString archive = QStringLiteral(VELK_BENCH_ARCHIVE);
+    const QString file = QStringLiteral(VELK_BENCH_DIR "/velk-bench-50k.mdb");
+    if (QFileInfo(file).size() > 0)
+        return file;
+    QDir().mkpath(QStringLiteral(VELK_BENCH_DIR));
+    const QString partial = file + QStringLiteral(".part");
+    std::printf("Descomprimiendo %s...\n", qPrintable(archive));
+    if (runProgram(QStringLiteral("gzip"), {QStringLiteral("-dc"), archive}, partial) < 0 || !QFile::rename(partial, file)) {
+        QFile::remove(partial);
+        return {};
+    }
+    return file;
+}
+
+// The floor of a search: one pass over the folded text of both searched columns.
+std::size_t scanFloor(const jet::Table& table)
+{
+    std::size_t hits = 0;
+    const std::pair<const char16_t*, const char*> criteria[] = {{u"Autor", "garc"}, {u"Año", "18"}};
+    for (const auto& [field, needle] : criteria) {
+        const std::string& arena = table.folded(table.columnIndex(field)).arena();
+        const std::size_t length = std::strlen(needle);
+        const char* at = arena.data();
+        const char* end = arena.data() + arena.size();
+        while (const void* found = memmem(at, std::size_t(end - at), needle, length)) {
+            ++hits;
+            at = static_cast<const char*>(found) + length;
+        }
+    }
+    return hits;
+}
+
+double msSince(const QElapsedTimer& clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!QFileInfo::exists(QStringLiteral(VELK_BENCH_ARCHIVE))) {
+        std::printf("No está el archivo de prueba %s: no hay nada que medir.\n", VELK_BENCH_ARCHIVE);
+        return 0;
+    }
+    const QString file = unpackedFile();
+    if (file.isEmpty()) {
+        std::printf("No se pudo descomprimir %s.\n", VELK_BENCH_ARCHIVE);
+        return 1;
+    }
+    const double fileMb = double(QFileInfo(file).size()) / (1 << 20);
+    std::printf("Archivo: %s (%.1f MiB)\n\n", qPrintable(file), fileMb);
+
+    // Cold load against mdb-export, timed on either side of it.
+    const double exportBefore = runProgram(QStringLiteral("mdb-export"), {file, QStringLiteral("Libros")});
+    const CpuTimes cpu0 = cpuTimes();
+    QElapsedTimer clock;
+    clock.start();
+    const auto libros = jet::loadTable(file, QStringLiteral("Libros"));
+    const double coldMs = msSince(clock);
+    const CpuTimes cpu1 = cpuTimes();
+    const double exportAfter = runProgram(QStringLiteral("mdb-export"), {file, QStringLiteral("Libros")});
+    const CpuTimes cpu2 = cpuTimes();
+    if (!libros) {
+        std::printf("Error: %s\n", qPrintable(libros.error()));
+        return 1;
+    }
+    const double exportMs = (exportBefore + exportAfter) / 2 * 1000;
+    const double ourCpu = (cpu1.self - cpu0.self) + (cpu1.children - cpu0.children);
+    const double exportCpu = cpu2.children - cpu1.children;
+    std::printf("Carga en frío de Libros (%d fichas): %.0f ms; mdb-export: %.0f ms (%.0f y %.0f)  -> %.2f  (meta <= 1.2)\n",
+                libros.value()->rowCount(), coldMs, exportMs, exportBefore * 1000, exportAfter * 1000,
+                coldMs / exportMs);
+    std::printf("  tiempo de CPU: %.0f ms; mdb-export: %.0f ms  -> %.2f\n\n", ourCpu * 1000, exportCpu * 1000,
+                ourCpu / exportCpu);
+
+    // Warm search, as the books screen runs it.
+    int found = -1;
+    std::vector<double> searches;
+    for (int run = 0; run <= kSearchRuns; ++run) {
+        clock.restart();
+        const auto whole = jet::openRecordSource(file, QString::fromUtf8(kWholeTable));
+        const auto chosen = jet::openRecordSource(file, QString::fromUtf8(kTwoCriteria));
+        if (!whole || !chosen) {
+            std::printf("Error: %s\n", qPrintable(whole ? chosen.error() : whole.error()));
+            return 1;
+        }
+        found = chosen.value().recordCount();
+        if (run > 0)  // the first run builds the folded text and the order once per snapshot
+            searches.push_back(msSince(clock));
+    }
+    std::vector<double> floors;
+    std::size_t hits = 0;
+    for (int run = 0; run < kSearchRuns; ++run) {
+        clock.restart();
+        hits = scanFloor(*libros.value());
+        floors.push_back(msSince(clock));
+    }
+    const double searchMs = median(searches);
+    const double floorMs = median(floors);
+    std::printf("Búsqueda en caliente (%d fichas halladas): mediana %.2f ms; recorrido memmem: %.2f ms (%zu apariciones)"
+                "  -> %.2f  (meta <= 3)\n\n",
+                found, searchMs, floorMs, hits, searchMs / floorMs);
+
+    // Memory with both catalogue tables loaded.
+    const auto revistas = jet::loadTable(file, QStringLiteral("Revistas"));
+    if (!revistas) {
+        std::printf("Error: %s\n", qPrintable(revistas.error()));
+        return 1;
+    }
+    const double peakMb = double(residentKb("VmHWM")) / 1024;
+    const double tablesMb = double(libros.value()->memoryBytes() + revistas.value()->memoryBytes()) / (1 << 20);
+    std::printf("Memoria residente máxima con Libros y Revistas: %.1f MiB (ahora %.1f MiB; tablas %.1f MiB con el "
+                "texto plegado); archivo %.1f MiB  -> %.2f  (meta <= 1)\n",
+                peakMb, double(residentKb("VmRSS")) / 1024, tablesMb, fileMb, peakMb / fileMb);
+    return 0;
+}
