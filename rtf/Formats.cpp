@@ -80,16 +80,18 @@ QTextBlockFormat blockFormat(const ParaState& state)
     else if (state.lineSpacing < 0)
         format.setLineHeight(twipsToPixels(-state.lineSpacing), QTextBlockFormat::FixedHeight);
 
-    // Tab stops count from the page margin, as the layout's do. A hanging indent also stops at
-    // the left indent, which is where list items put their text.
+    // Tab stops count from the page margin, Qt's from the start of the line: they are placed for
+    // the first line, where list items put their tab. A hanging indent also stops at the left
+    // indent, which is where list items put their text.
     QList<int> stops = state.tabStops;
     if (state.firstLineIndent < 0 && !stops.contains(state.leftIndent))
         stops.append(state.leftIndent);
     std::sort(stops.begin(), stops.end());
+    const int firstLineStart = state.leftIndent + state.firstLineIndent;
     QList<QTextOption::Tab> tabs;
     for (int stop : stops) {
-        if (stop > 0)
-            tabs.append(QTextOption::Tab(twipsToPixels(stop), QTextOption::LeftTab));
+        if (stop > firstLineStart)
+            tabs.append(QTextOption::Tab(twipsToPixels(stop - firstLineStart), QTextOption::LeftTab));
     }
     if (!tabs.isEmpty())
         format.setTabPositions(tabs);

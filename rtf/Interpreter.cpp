@@ -92,7 +92,7 @@ void Interpreter::handle(const Token& original)
     default:
         break;
     }
-    if (skipping)
+    if (skipping || stack_.empty())  // nothing counts outside the document's outermost group
         return;
 
     switch (token.kind) {
@@ -450,8 +450,17 @@ void Interpreter::finishListText()
     listTextInParagraph_ = true;
     const bool blank = std::all_of(listLabel_.cbegin(), listLabel_.cend(),
                                    [](const auto& piece) { return piece.first.trimmed().isEmpty(); });
-    if (blank)
+    if (blank) {
         listLabel_.clear();
+        return;
+    }
+    while (!listLabel_.isEmpty() && listLabel_.first().first.trimmed().isEmpty())
+        listLabel_.removeFirst();
+    QString& first = listLabel_.first().first;
+    qsizetype leading = 0;  // the blanks between \plain and the label
+    while (leading < first.size() && first[leading] == u' ')
+        ++leading;
+    first.remove(0, leading);
 }
 
 int Interpreter::currentCodePage() const
@@ -520,6 +529,9 @@ void Interpreter::beginContent(bool inTable)
 
 void Interpreter::endParagraph()
 {
+    // Some writers put a whole list item, paragraph mark included, inside \listtext: it is text.
+    if (state_.destination == Destination::ListText)
+        state_.destination = Destination::Text;
     if (state_.destination != Destination::Text)
         return;
     beginContent(state_.paragraph.inTable);
