@@ -121,6 +121,19 @@ const std::array<char, 128> kAsciiLower = [] {
     return t;
 }();
 
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+
+// Eight ASCII bytes with A-Z turned to a-z: a byte's high bit is borrowed to flag "at least A"
+// and "above Z", and 0x20 is added where the first holds and the second does not.
+inline std::uint64_t lowerAscii8(std::uint64_t w)
+{
+    const std::uint64_t atLeastA = w + kOnes * (0x80 - 'A');
+    const std::uint64_t aboveZ = w + kOnes * (0x7F - 'Z');
+    const std::uint64_t upper = atLeastA & ~aboveZ & kHighBits;
+    return w | (upper >> 2);
+}
+
 // Decodes one well-formed UTF-8 sequence at p (p < end, *p >= 0x80). Returns its length, or 0
 // when the bytes are not well-formed UTF-8.
 int decodeUtf8(const unsigned char* p, const unsigned char* end, char32_t& c)
@@ -169,7 +182,20 @@ void foldForMatch(std::string_view utf8, std::string& out)
     };
 
     while (p < end) {
-        // The common case: a run of ASCII, one byte in, one byte out.
+        // The common case: ASCII, one byte in, one byte out, eight at a time while it lasts.
+        room(std::size_t(end - p));
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & kHighBits)
+                break;
+            const std::uint64_t word8 = lowerAscii8(word);
+            std::memcpy(out.data() + at, &word8, 8);
+            p += 8;
+            at += 8;
+        }
+        if (p == end)
+            break;
         const auto* run = p;
         while (run < end && *run < 0x80)
             ++run;

@@ -12,10 +12,16 @@ velk_add_test(tst_statement SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_statemen
 velk_add_test(tst_query SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_query.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TableBuilder.h LIBS velk_jet)
 
+# Fuzzer of the parser and the matcher (`make fuzz`, clang only): the query sources are built
+# into it with coverage, without the file reader.
 if(VELK_FUZZ)
-  add_executable(fuzz_statement ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_statement.cpp)
-  target_compile_options(fuzz_statement PRIVATE -fsanitize=fuzzer,address,undefined)
+  set(VELK_FUZZ_QUERY_SOURCES ${VELK_JET_QUERY_SOURCES})
+  list(FILTER VELK_FUZZ_QUERY_SOURCES EXCLUDE REGEX "Database\\.cpp$")
+  add_executable(fuzz_statement ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_statement.cpp
+      ${VELK_FUZZ_QUERY_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/Table.cpp)
+  target_include_directories(fuzz_statement PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  target_compile_options(fuzz_statement PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
   target_link_options(fuzz_statement PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(fuzz_statement PRIVATE velk_jet)
+  target_link_libraries(fuzz_statement PRIVATE Qt6::Core)
   add_dependencies(velk-fuzzers fuzz_statement)
 endif()

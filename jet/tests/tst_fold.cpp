@@ -20,6 +20,11 @@ void TestFold::folds_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folded");
     QTest::newRow("ascii") << "Historia DE México, 1805" << "historia de mexico, 1805";
+    // Eight bytes at a time: whole words, the letters' neighbours in ASCII, a tail after words.
+    QTest::newRow("eight ascii") << "@AZ[`az{" << "@az[`az{";
+    QTest::newRow("sixteen ascii") << "ABCDEFGHIJKLMNOP" << "abcdefghijklmnop";
+    QTest::newRow("words then accent") << "ABCDEFGHÉ" << "abcdefghe";
+    QTest::newRow("accent then words") << "ÉABCDEFGHIJ" << "eabcdefghij";
     QTest::newRow("ascii symbols unchanged") << "*?#[a-z]![!] '" << "*?#[a-z]![!] '";
     QTest::newRow("spanish accents") << "ÁÉÍÓÚ áéíóú Üü" << "aeiou aeiou uu";
     QTest::newRow("enye kept") << "Ñandú, año, AÑO" << "ñandu, año, año";
@@ -53,6 +58,9 @@ void TestFold::invalidUtf8PassesThrough()
 
 void TestFold::appendsToWhatIsThere()
 {
+    // Only the bytes of the view are read, even where more follow in memory.
+    QCOMPARE(foldForMatch(std::string_view("ABCDEFGHIJ", 8)), std::string("abcdefgh"));
+    QCOMPARE(foldForMatch(std::string_view("ABCDEFGH\xC3\x81", 9)), std::string("abcdefgh\xC3"));
     std::string out = "prefix:";
     jet::foldForMatch("ÀBC", out);
     QCOMPARE(out, std::string("prefix:abc"));
