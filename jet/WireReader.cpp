@@ -2,6 +2,7 @@
 
 #include "WireFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -67,21 +68,32 @@ public:
             if (offsets_[row + 1] < offsets_[row])
                 return false;
         out.reserve(std::size_t(rows), std::size_t(arenaBytes));
+        // The text comes in large pieces, never past the column's end; a cell may span two.
+        std::uint64_t pieceStart = 0, pieceEnd = 0;  // in the column's text
         for (std::size_t row = 0; row < rows; ++row) {
-            const std::size_t size = std::size_t(offsets_[row + 1] - offsets_[row]);
+            const std::uint64_t begin = offsets_[row], end = offsets_[row + 1];
             if ((nulls_[row >> 6] >> (row & 63)) & 1u) {
-                if (size != 0)
+                if (begin != end)
                     return false;
                 out.appendNull();
                 continue;
             }
-            if (cell_.size() < size)
-                cell_.resize(size);
-            if (!source_.read(cell_.data(), size))
-                return false;
-            out.append(std::string_view(cell_.data(), size));
+            if (end > pieceEnd) {
+                const std::size_t kept = std::size_t(pieceEnd - begin);
+                if (kept > 0)
+                    std::memmove(piece_.data(), piece_.data() + (begin - pieceStart), kept);
+                const std::uint64_t wanted = std::max<std::uint64_t>(end - begin, kPiece);
+                const std::size_t more = std::size_t(std::min(wanted, arenaBytes - begin) - kept);
+                if (piece_.size() < kept + more)
+                    piece_.resize(kept + more);
+                if (!source_.read(piece_.data() + kept, more))
+                    return false;
+                pieceStart = begin;
+                pieceEnd = begin + kept + more;
+            }
+            out.append(std::string_view(piece_.data() + (begin - pieceStart), std::size_t(end - begin)));
         }
-        return true;
+        return pieceEnd == arenaBytes;  // the offsets cover the text end to end
     }
 
 private:
@@ -89,7 +101,8 @@ private:
     std::uint64_t budget_;
     std::vector<std::uint64_t> offsets_;
     std::vector<std::uint64_t> nulls_;
-    std::vector<char> cell_;
+    static constexpr std::uint64_t kPiece = 1 << 20;
+    std::vector<char> piece_;
 };
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +80,9 @@ int run(const char* path, const char* tableName)
 int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
+#ifdef __linux__
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // a reader stuck in a damaged file dies with VELK
+#endif
 #ifdef F_SETPIPE_SZ
     ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);  // fewer, larger hand-overs; best effort
 #endif
