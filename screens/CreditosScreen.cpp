@@ -8,7 +8,7 @@ namespace {
 const WindowSpec kWindow{"VELK - Créditos", 4680, 3090, FrameStyle::Sizable, TitleButtons::None,
                          0x00FFC0C0, Placement::Centred};
 
-Layout layout()
+Layout controlTable()
 {
     return {
         button("Command1", "Cerrar").at(3120, 2400).size(1335, 495).font(8.25, kBold).tab(0),
@@ -24,7 +24,7 @@ Layout layout()
 
 CreditosScreen::CreditosScreen() : Screen("Creditos_Frm", kWindow)
 {
-    buildControls(layout());
+    buildControls(controlTable());
     onClick(control("Command1"), [this] { Command1_Click(); });
 }
 

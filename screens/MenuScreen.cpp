@@ -12,7 +12,7 @@ const WindowSpec kWindow{"VELK - Menú", 11910, 9120, FrameStyle::FixedSingle,
 constexpr std::uint32_t kNavy = 0x00800000;
 constexpr std::uint32_t kHighlight = 0x8000000D;
 
-Layout layout()
+Layout controlTable()
 {
     return {
         frame("Frame1").at(240, 240).size(11415, 8655).back(0x00FFC0C0).tab(0),
@@ -64,7 +64,7 @@ QWidget* makeDocumentBox(const ControlSpec& spec, QWidget* parent)
 
 MenuScreen::MenuScreen() : Screen("Menu_Frm", kWindow)
 {
-    buildControls(layout(), makeDocumentBox);
+    buildControls(controlTable(), makeDocumentBox);
     onClick(control("Command1"), [this] { Command1_Click(); });
     onClick(control("Command2"), [this] { Command2_Click(); });
     onClick(control("Command3"), [this] { Command3_Click(); });

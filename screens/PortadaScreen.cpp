@@ -8,7 +8,7 @@ namespace {
 const WindowSpec kWindow{"Biblioteca personal de Orvendel", 11715, 9120, FrameStyle::FixedSingle,
                          TitleButtons::CloseOnly, 0x00FFC0C0, Placement::TopLeft};
 
-Layout layout()
+Layout controlTable()
 {
     return {
         label("Label1", "Inventario de la biblioteca personal de").at(360, 120).size(7575, 495)
@@ -27,7 +27,7 @@ Layout layout()
 
 PortadaScreen::PortadaScreen() : Screen("Portada_Frm", kWindow)
 {
-    buildControls(layout());
+    buildControls(controlTable());
     onClick(control("Command1"), [this] { Command1_Click(); });
     onClick(control("Command2"), [this] { Command2_Click(); });
 }
