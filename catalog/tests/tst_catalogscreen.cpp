@@ -1,0 +1,314 @@
+// The books and periodicals screens driven through their buttons on the sample library.
+#include "AppScreens.h"
+#include "CatalogScreen.h"
+#include "DataControl.h"
+#include "LookupCombo.h"
+#include "MessageBox.h"
+#include "ReportControl.h"
+#include "ScreenRegistry.h"
+#include "Startup.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace forms;
+using catalog::CatalogScreen;
+
+using Ticks = QList<std::pair<QString, QString>>;  // check box, value typed into its input
+
+class CatalogScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void opensOnTheCriteriaPanelWithTheWholeTable_data();
+    void opensOnTheCriteriaPanelWithTheWholeTable();
+    void searchShowsTheListAndCounter_data();
+    void searchShowsTheListAndCounter();
+    void emptySelectionTellsTheReaderAndStays();
+    void refusedStatementKeepsTheCriteria();
+    void clearKeepsTheResultAndTheFilter();
+    void panelsKeepTheCurrentRecord();
+    void sheetFollowsTheCurrentRecord_data();
+    void sheetFollowsTheCurrentRecord();
+    void printingSendsTheReportFileAndFormula();
+
+private:
+    CatalogScreen* open(const QString& screen);
+    void search(const Ticks& ticks);
+    void click(const QString& control);
+    void moveToRecord(int idFicha);
+    bool visible(const QString& frame) const { return screen_->control(frame)->isVisibleTo(screen_); }
+    QString caption(const QString& label) const { return screen_->control<QLabel>(label)->text(); }
+    data::DataControl* data1() const { return screen_->control<data::DataControl>("Data1"); }
+
+    CatalogScreen* screen_ = nullptr;
+    QList<Message> messages_;
+};
+
+void CatalogScreenTest::initTestCase()
+{
+    app::prepareApplication(*qApp);
+    app::defineScreens();
+    setMessageSink([this](const Message& m) { messages_.append(m); });
+    ScreenRegistry::instance().setEndHandler([] {});
+}
+
+void CatalogScreenTest::init()
+{
+    messages_.clear();
+}
+
+void CatalogScreenTest::cleanup()
+{
+    ScreenRegistry::instance().unloadAll();
+    screen_ = nullptr;
+}
+
+CatalogScreen* CatalogScreenTest::open(const QString& screen)
+{
+    screen_ = qobject_cast<CatalogScreen*>(Show(screen));
+    return screen_;
+}
+
+void CatalogScreenTest::click(const QString& control)
+{
+    qobject_cast<QAbstractButton*>(screen_->control(control))->click();
+}
+
+void CatalogScreenTest::search(const Ticks& ticks)
+{
+    for (const auto& [check, value] : ticks) {
+        screen_->control<QCheckBox>(check)->setChecked(true);
+        for (const catalog::CriterionRow& row : screen_->profile().criteria) {
+            if (row.checkBox != check)
+                continue;
+            if (auto* box = screen_->control<QLineEdit>(row.input))
+                box->setText(value);
+            else
+                screen_->control<data::LookupCombo>(row.input)->setText(value);
+        }
+    }
+    click("Command4");
+}
+
+void CatalogScreenTest::moveToRecord(int idFicha)
+{
+    data::DataControl* d = data1();
+    for (int i = 0; i < d->recordCount(); ++i) {
+        d->moveTo(i);
+        if (d->fieldValue("IdFicha").toInt() == idFicha)
+            return;
+    }
+    QFAIL(qPrintable(QString("record %1 not in the selection").arg(idFicha)));
+}
+
+void CatalogScreenTest::opensOnTheCriteriaPanelWithTheWholeTable_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("firstFocus");
+    QTest::newRow("books") << "Libros_Frm" << 66 << "Check1";
+    QTest::newRow("periodicals") << "Revistas_Frm" << 32 << "Check6";
+}
+
+void CatalogScreenTest::opensOnTheCriteriaPanelWithTheWholeTable()
+{
+    QFETCH(QString, screen);
+    QFETCH(int, records);
+    QFETCH(QString, firstFocus);
+    QVERIFY(open(screen));
+    QVERIFY(QTest::qWaitForWindowExposed(screen_));
+    QVERIFY(visible("Frame1"));
+    QVERIFY(!visible("Frame2"));
+    QVERIFY(!visible("Frame3"));
+    QCOMPARE(data1()->recordCount(), records);
+    QCOMPARE(caption("Label2"), QString("1"));
+    QCOMPARE(caption("Label4"), QString::number(records));
+    QVERIFY(screen_->vfiltro().isEmpty());
+    QTRY_COMPARE(QApplication::focusWidget(), screen_->control(firstFocus));
+    // The lookup combos are filled by their hidden data controls.
+    QVERIFY(screen_->control<data::LookupCombo>("DBCombo1")->count() > 0);
+    QVERIFY(screen_->control<data::LookupCombo>("DBCombo1")->text().isEmpty());
+}
+
+void CatalogScreenTest::searchShowsTheListAndCounter_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<Ticks>("ticks");
+    QTest::addColumn<QList<int>>("someIds");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("year 18 finds 1805, 1818 and 1918") << "Libros_Frm" << Ticks{{"Check6", "18"}}
+        << QList<int>{3, 12, 101} << "{Libros.Año} like '*18*'";
+    QTest::newRow("madrid in small letters") << "Libros_Frm" << Ticks{{"Check3", "madrid"}}
+        << QList<int>{12, 19, 214} << "{Libros.Lugar} like '*madrid*'";
+    QTest::newRow("apostrophe searched literally") << "Libros_Frm" << Ticks{{"Check2", "L'Esprit"}}
+        << QList<int>{57} << "{Libros.Título} like '*L''Esprit*'";
+    QTest::newRow("periodicals year is Año2") << "Revistas_Frm" << Ticks{{"Check6", "1936"}}
+        << QList<int>{212, 359} << "{Revistas.Año2} like '*1936*'";
+    QTest::newRow("no criterion is the whole table") << "Revistas_Frm" << Ticks{} << QList<int>{17, 63, 404} << "";
+}
+
+void CatalogScreenTest::searchShowsTheListAndCounter()
+{
+    QFETCH(QString, screen);
+    QFETCH(Ticks, ticks);
+    QFETCH(QList<int>, someIds);
+    QFETCH(QString, filter);
+    QVERIFY(open(screen));
+    search(ticks);
+    QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_.first().text));
+    QVERIFY(!visible("Frame1"));
+    QVERIFY(visible("Frame2"));
+    QVERIFY(!visible("Frame3"));
+    QCOMPARE(screen_->vfiltro(), filter);
+    QCOMPARE(caption("Label2"), QString("1"));
+    QCOMPARE(caption("Label4"), QString::number(data1()->recordCount()));
+    QList<int> ids;
+    for (int i = 0; i < data1()->recordCount(); ++i) {
+        data1()->moveTo(i);
+        ids.append(data1()->fieldValue("IdFicha").toInt());
+    }
+    QVERIFY(std::is_sorted(ids.begin(), ids.end()));
+    for (int id : someIds)
+        QVERIFY2(ids.contains(id), qPrintable(QString::number(id)));
+    QCOMPARE(caption("Label2"), caption("Label4"));  // the last record: "N de N"
+}
+
+void CatalogScreenTest::emptySelectionTellsTheReaderAndStays()
+{
+    QVERIFY(open("Libros_Frm"));
+    search({{"Check2", "no existe tal título"}});
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages_[0].text, QString("No existen fichas para esta selección"));
+    QCOMPARE(messages_[0].title, QString("Selección sin fichas"));
+    QCOMPARE(messages_[0].icon, MessageIcon::None);
+    QVERIFY(visible("Frame1"));
+    QVERIFY(!visible("Frame2"));
+    QCOMPARE(data1()->recordCount(), 0);
+    QCOMPARE(screen_->vfiltro(), QString("{Libros.Título} like '*no existe tal título*'"));
+}
+
+void CatalogScreenTest::refusedStatementKeepsTheCriteria()
+{
+    QVERIFY(open("Libros_Frm"));
+    search({{"Check2", "[abc"}});
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(!messages_[0].text.isEmpty());
+    QVERIFY(visible("Frame1"));
+    QVERIFY(screen_->control<QCheckBox>("Check2")->isChecked());
+    QCOMPARE(screen_->control<QLineEdit>("Text2")->text(), QString("[abc"));
+    // The screen stays usable: the next search runs.
+    screen_->control<QLineEdit>("Text2")->setText("arte");
+    click("Command4");
+    QVERIFY(visible("Frame2"));
+}
+
+void CatalogScreenTest::clearKeepsTheResultAndTheFilter()
+{
+    QVERIFY(open("Libros_Frm"));
+    search({{"Check1", "a"}, {"Check3", "Madrid"}, {"Check6", "18"}});
+    const int found = data1()->recordCount();
+    const QString filter = screen_->vfiltro();
+    QVERIFY(found > 0);
+    click("Command6");
+    QVERIFY(visible("Frame1"));
+    QCOMPARE(screen_->control<QLineEdit>("Text1")->text(), QString("a"));  // criteria as they were
+    click("Command3");
+    for (const QString& check : {"Check1", "Check2", "Check3", "Check4", "Check5", "Check6"})
+        QVERIFY(!screen_->control<QCheckBox>(check)->isChecked());
+    for (const QString& box : {"Text1", "Text2", "Text6"})
+        QVERIFY(screen_->control<QLineEdit>(box)->text().isEmpty());
+    for (const QString& combo : {"DBCombo1", "DBCombo2", "DBCombo3"}) {
+        QVERIFY(screen_->control<data::LookupCombo>(combo)->text().isEmpty());
+        QVERIFY(screen_->control<data::LookupCombo>(combo)->count() > 0);
+    }
+    QCOMPARE(data1()->recordCount(), found);
+    QCOMPARE(screen_->vfiltro(), filter);
+    QVERIFY(visible("Frame1"));
+}
+
+void CatalogScreenTest::panelsKeepTheCurrentRecord()
+{
+    QVERIFY(open("Libros_Frm"));
+    search({});
+    data1()->moveTo(4);
+    QCOMPARE(caption("Label2"), QString("5"));
+    click("Command5");
+    QVERIFY(visible("Frame3") && !visible("Frame1") && !visible("Frame2"));
+    QCOMPARE(caption("Label19"), caption("Label6"));
+    click("Command7");
+    QVERIFY(visible("Frame2") && !visible("Frame3"));
+    QCOMPARE(data1()->absolutePosition(), 4);
+    // The first grid column shows the number that "N° ficha:" shows.
+    auto* grid = screen_->control("DBGrid1")->findChild<QAbstractItemView*>();
+    QVERIFY(grid);
+    QCOMPARE(grid->model()->index(4, 0).data().toString(), caption("Label6"));
+}
+
+void CatalogScreenTest::sheetFollowsTheCurrentRecord_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("firma");
+    QTest::addColumn<bool>("signed");
+    QTest::addColumn<bool>("stamped");
+    QTest::newRow("books signed, not stamped") << "Libros_Frm" << 42 << "Check8" << true << false;
+    QTest::newRow("books stamped, not signed") << "Libros_Frm" << 230 << "Check8" << false << true;
+    QTest::newRow("books both") << "Libros_Frm" << 57 << "Check8" << true << true;
+    QTest::newRow("periodicals signed only") << "Revistas_Frm" << 33 << "Check1" << true << false;
+    QTest::newRow("periodicals stamped only") << "Revistas_Frm" << 63 << "Check1" << false << true;
+}
+
+void CatalogScreenTest::sheetFollowsTheCurrentRecord()
+{
+    QFETCH(QString, screen);
+    QFETCH(int, id);
+    QFETCH(QString, firma);
+    QFETCH(bool, signed);
+    QFETCH(bool, stamped);
+    QVERIFY(open(screen));
+    search({});
+    moveToRecord(id);
+    click("Command5");
+    QCOMPARE(caption("Label19"), QString::number(id));
+    auto* firmaBox = screen_->control<QCheckBox>(firma);
+    auto* selloBox = screen_->control<QCheckBox>("Check7");
+    QCOMPARE(firmaBox->isChecked(), signed);
+    QCOMPARE(selloBox->isChecked(), stamped);
+    QVERIFY(!firmaBox->isEnabled());
+    QTest::mouseClick(firmaBox, Qt::LeftButton);
+    QCOMPARE(firmaBox->isChecked(), signed);
+}
+
+void CatalogScreenTest::printingSendsTheReportFileAndFormula()
+{
+    QVERIFY(open("Libros_Frm"));
+    auto* report = screen_->reportControl();
+    search({{"Check2", "L'Esprit"}});
+    QCOMPARE(data1()->fieldValue("IdFicha").toInt(), 57);
+    click("Command5");
+    click("Command9");  // "Imprimir ficha"
+    QVERIFY(report->lastRun());
+    QVERIFY(report->lastRun()->reportFile.endsWith("/FichLibro.rpt"));
+    QCOMPARE(report->lastRun()->selectionFormula, QString("{Libros.IdFicha}=57"));
+    QCOMPARE(report->lastRun()->selectionFormula.size(), 19);
+    click("Command7");
+    click("Command1");  // "Imprimir": the list report with the filter of the last search
+    QVERIFY(report->lastRun()->reportFile.endsWith("/libros.rpt"));
+    QCOMPARE(report->lastRun()->selectionFormula, screen_->vfiltro());
+    QCOMPARE(report->runCount(), 2);
+    // Printing changes nothing on the screen.
+    QVERIFY(visible("Frame2"));
+    QCOMPARE(caption("Label2"), QString("1"));
+    QCOMPARE(caption("Label4"), QString("1"));
+}
+
+QTEST_MAIN(CatalogScreenTest)
+#include "tst_catalogscreen.moc"
