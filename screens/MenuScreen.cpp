@@ -77,9 +77,7 @@ MenuScreen::MenuScreen() : Screen("Menu_Frm", kWindow)
 void MenuScreen::Form_Load()
 {
     placeTopLeft();
-    control("Frame1")->setVisible(true);
-    control("Frame2")->setVisible(false);
-    control("Frame3")->setVisible(false);
+    setPanels(true, false, false);
 }
 
 void MenuScreen::Command1_Click()

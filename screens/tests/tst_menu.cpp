@@ -1,0 +1,123 @@
+// The main menu: its panels, the focus at load, and the two documents.
+#include "MenuScreen.h"
+#include "ScreenRegistry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace forms;
+
+class MenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void opensOnTheMenuPanelWithFocusOnPeriodicals();
+    void panelSwitching_data();
+    void panelSwitching();
+    void labelsBesideTheSquaresDoNothing();
+    void squaresAreNamedByTheirLabels();
+    void documentsAreShownAndKeepTheirPlaceWhileLoaded();
+
+private:
+    MenuScreen* menu() const { return qobject_cast<MenuScreen*>(ScreenRegistry::instance().find("Menu_Frm")); }
+    QList<bool> panels() const;
+};
+
+void MenuTest::initTestCase()
+{
+    ScreenRegistry::instance().define("Menu_Frm", &MenuScreen::create);
+    ScreenRegistry::instance().setEndHandler([] {});
+}
+
+void MenuTest::cleanup()
+{
+    ScreenRegistry::instance().unloadAll();
+}
+
+QList<bool> MenuTest::panels() const
+{
+    MenuScreen* m = menu();
+    return {m->control("Frame1")->isVisibleTo(m), m->control("Frame2")->isVisibleTo(m),
+            m->control("Frame3")->isVisibleTo(m)};
+}
+
+void MenuTest::opensOnTheMenuPanelWithFocusOnPeriodicals()
+{
+    Screen* m = Show("Menu_Frm");
+    QVERIFY(QTest::qWaitForWindowExposed(m));
+    QCOMPARE(panels(), (QList<bool>{true, false, false}));
+    QTRY_COMPARE(QApplication::focusWidget(), m->control("Command2"));
+    QCOMPARE(m->pos(), QPoint(0, 0));
+}
+
+void MenuTest::panelSwitching_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QList<bool>>("visible");
+    QTest::newRow("reconstruction") << QStringList{"Command4"} << QList<bool>{false, true, false};
+    QTest::newRow("description") << QStringList{"Command5"} << QList<bool>{false, false, true};
+    QTest::newRow("reconstruction and back") << QStringList{"Command4", "Command6"} << QList<bool>{true, false, false};
+    QTest::newRow("description and back") << QStringList{"Command5", "Command7"} << QList<bool>{true, false, false};
+    QTest::newRow("both in turn") << QStringList{"Command4", "Command6", "Command5", "Command7"}
+                                  << QList<bool>{true, false, false};
+}
+
+void MenuTest::panelSwitching()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QList<bool>, visible);
+    Show("Menu_Frm");
+    for (const QString& c : clicks)
+        qobject_cast<QAbstractButton*>(menu()->control(c))->click();
+    QCOMPARE(panels(), visible);
+}
+
+void MenuTest::labelsBesideTheSquaresDoNothing()
+{
+    Show("Menu_Frm");
+    for (const QString& l : {"Label3", "Label4", "Label5", "Label6"})
+        QTest::mouseClick(menu()->control(l), Qt::LeftButton);
+    QCOMPARE(panels(), (QList<bool>{true, false, false}));
+    QVERIFY(ScreenRegistry::instance().isLoaded("Menu_Frm"));
+}
+
+void MenuTest::squaresAreNamedByTheirLabels()
+{
+    Show("Menu_Frm");
+    QCOMPARE(menu()->control("Command1")->accessibleName(), QString("Libros"));
+    QCOMPARE(menu()->control("Command2")->accessibleName(), QString("Publicaciones periódicas"));
+    QCOMPARE(menu()->control("Command4")->accessibleName(), QString("Reconstrucción de la biblioteca"));
+    QCOMPARE(menu()->control("Command5")->accessibleName(), QString("Descripción"));
+    QVERIFY(qobject_cast<QAbstractButton*>(menu()->control("Command1"))->text().isEmpty());
+}
+
+void MenuTest::documentsAreShownAndKeepTheirPlaceWhileLoaded()
+{
+    Show("Menu_Frm");
+    auto* box = qobject_cast<QTextEdit*>(menu()->control("RichTextBox1"));
+    QVERIFY(box);
+    QVERIFY(box->toPlainText().contains("Orvendel"));
+    QVERIFY(qobject_cast<QTextEdit*>(menu()->control("RichTextBox2"))->toPlainText().contains("Revistas"));
+    qobject_cast<QAbstractButton*>(menu()->control("Command4"))->click();
+    QScrollBar* bar = box->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum() / 2);
+    const int place = bar->value();
+    QVERIFY(place > 0);
+    qobject_cast<QAbstractButton*>(menu()->control("Command6"))->click();
+    qobject_cast<QAbstractButton*>(menu()->control("Command4"))->click();
+    QCOMPARE(bar->value(), place);
+    // A new load of the menu reads the document again, from the top.
+    ScreenRegistry::instance().unloadAll();
+    Show("Menu_Frm");
+    auto* again = qobject_cast<QTextEdit*>(menu()->control("RichTextBox1"));
+    QCOMPARE(again->verticalScrollBar()->value(), 0);
+}
+
+QTEST_MAIN(MenuTest)
+#include "tst_menu.moc"

@@ -1,0 +1,203 @@
+// The location-code window: its layout, the codes of Siglas in file order, reopening on the first
+// code after "Cerrar", an empty table, focus and Tab, and a database that cannot be read.
+#include "UbicaScreen.h"
+
+#include "DataControl.h"
+#include "DataGrid.h"
+#include "GridView.h"
+#include "Installation.h"
+#include "MessageBox.h"
+#include "RecordSelector.h"
+#include "RecordSetModel.h"
+#include "ScreenRegistry.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace forms;
+
+namespace {
+const QString kSample = QStringLiteral(VELK_TESTDATA "/velk-sample.mdb");
+const QString kEmpty = QStringLiteral(VELK_TESTDATA "/velk-empty.mdb");
+
+const QStringList kCodes{"BN", "AGN", "BNE", "BC", "PALAU", "MEDINA", "BnF", "BL",
+                         "LC", "BP", "BPEJ", "BLAF", "FR", "COLMEX", "BMNAH", "CONDUMEX"};
+
+data::DataGrid* gridOf(Screen* s) { return s->control<data::DataGrid>("DBGrid1"); }
+data::DataControl* data1Of(Screen* s) { return s->control<data::DataControl>("Data1"); }
+QPushButton* cerrarOf(Screen* s) { return s->control<QPushButton>("Command1"); }
+
+void flushUnloads()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+}  // namespace
+
+class TestUbica : public QObject {
+    Q_OBJECT
+
+    QList<Message> messages_;
+
+private slots:
+    void initTestCase()
+    {
+        setMessageSink([this](const Message& m) { messages_.append(m); });
+        ScreenRegistry::instance().define("Ubica_Frm", &UbicaScreen::create);
+        ScreenRegistry::instance().setEndHandler([] {});
+    }
+
+    void init()
+    {
+        messages_.clear();
+        data::setDatabasePathForTests(kSample);
+    }
+
+    void cleanup()
+    {
+        ScreenRegistry::instance().unloadAll();
+        flushUnloads();
+    }
+
+    void windowAndLayout()
+    {
+        Screen* s = Load("Ubica_Frm");
+        QVERIFY(s);
+        QVERIFY(!s->isVisible());  // loaded hidden
+        QCOMPARE(s->windowTitle(), QStringLiteral("VELK - Ubicación actual"));
+        QCOMPARE(s->size(), QSize(pixels(7575), pixels(3480)));
+        QCOMPARE(s->minimumSize(), s->maximumSize());
+        QVERIFY(s->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(s->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(s->palette().color(QPalette::Window), colour(0x00FF8080));
+
+        QWidget* frame = s->control("Frame1");
+        QCOMPARE(frame->geometry(), pixelRect(120, 120, 7335, 3135));
+        QCOMPARE(frame->palette().color(QPalette::Window), colour(0x00FFC0C0));
+        QCOMPARE(gridOf(s)->parentWidget(), frame);
+        QCOMPARE(gridOf(s)->geometry(), pixelRect(120, 240, 7095, 2055));
+        QCOMPARE(data1Of(s)->geometry(), pixelRect(120, 2400, 1200, 615));
+        QCOMPARE(cerrarOf(s)->geometry(), pixelRect(5760, 2520, 1455, 495));
+        // Bottom edges of the bar and the button meet at 3015; grid and button end at 7215.
+        QCOMPARE(data1Of(s)->geometry().bottom(), cerrarOf(s)->geometry().bottom());
+        QCOMPARE(gridOf(s)->geometry().right(), cerrarOf(s)->geometry().right());
+
+        QVERIFY(!data1Of(s)->isHidden());
+        QCOMPARE(data1Of(s)->caption(), QStringLiteral("Data1"));
+        QCOMPARE(data1Of(s)->findChild<QLabel*>()->text(), QStringLiteral("Data1"));
+        QCOMPARE(data1Of(s)->recordSource(), QStringLiteral("Siglas"));
+        QCOMPARE(cerrarOf(s)->text(), QStringLiteral("Cerrar"));
+        QCOMPARE(cerrarOf(s)->font().pointSizeF(), 9.75);
+        QVERIFY(cerrarOf(s)->font().bold());
+    }
+
+    void gridSettingsAndColumns()
+    {
+        Screen* s = Load("Ubica_Frm");
+        QVERIFY(s);
+        data::DataGrid* grid = gridOf(s);
+        QVERIFY(grid->captionBar()->isHidden());
+        QCOMPARE(grid->settings().allowArrows, false);
+        QCOMPARE(grid->view()->palette().color(QPalette::Text), colour(0x00C00000));
+        QCOMPARE(grid->view()->palette().color(QPalette::Base), colour(0x80000005));
+        QCOMPARE(grid->view()->font().pointSizeF(), 8.25);
+        QVERIFY(grid->view()->font().bold());
+        QCOMPARE(grid->view()->horizontalHeader()->font().pointSizeF(), 8.25);
+        QVERIFY(grid->view()->horizontalHeader()->font().bold());
+        QCOMPARE(grid->model()->columnCount(), 2);
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sigla"));
+        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nombre largo"));
+        QCOMPARE(grid->view()->columnWidth(0), pixels(1860));
+        QCOMPARE(grid->view()->columnWidth(1), pixels(4995));
+    }
+
+    void listsEveryCodeInFileOrder()
+    {
+        Screen* s = Show("Ubica_Frm");
+        QVERIFY(s);
+        data::DataGrid* grid = gridOf(s);
+        QCOMPARE(grid->model()->rowCount(), kCodes.size());
+        for (int row = 0; row < kCodes.size(); ++row)
+            QCOMPARE(grid->model()->data(grid->model()->index(row, 0)).toString(), kCodes[row]);
+        QCOMPARE(grid->model()->data(grid->model()->index(6, 1)).toString(),
+                 QStringLiteral("Bibliothèque nationale de France"));
+        QCOMPARE(data1Of(s)->absolutePosition(), 0);
+        QCOMPARE(grid->currentRow(), 0);
+        // More codes than the grid shows: a vertical scroll bar, and the last row reachable.
+        QTRY_VERIFY(grid->view()->verticalScrollBar()->isVisible());
+        data1Of(s)->moveLast();
+        QCOMPARE(grid->currentRow(), 15);
+        QVERIFY(grid->view()->viewport()->rect().intersects(
+            grid->view()->visualRect(grid->model()->index(15, 0))));
+    }
+
+    void reopensOnTheFirstCode()
+    {
+        Screen* s = Show("Ubica_Frm");
+        QVERIFY(s);
+        for (int i = 0; i < 9; ++i)
+            data1Of(s)->moveNext();
+        QCOMPARE(data1Of(s)->fieldValue("Sigla").toString(), QStringLiteral("LC"));
+        QCOMPARE(gridOf(s)->currentRow(), 9);
+        QTest::mouseClick(cerrarOf(s), Qt::LeftButton);
+        QVERIFY(!ScreenRegistry::instance().isLoaded("Ubica_Frm"));
+        flushUnloads();
+        Screen* again = Show("Ubica_Frm");
+        QVERIFY(again);
+        QCOMPARE(data1Of(again)->absolutePosition(), 0);
+        QCOMPARE(data1Of(again)->fieldValue("Sigla").toString(), QStringLiteral("BN"));
+        QCOMPARE(gridOf(again)->currentRow(), 0);
+    }
+
+    void closeButtonUnloadsLikeCerrar()
+    {
+        Screen* s = Show("Ubica_Frm");
+        QVERIFY(s);
+        s->close();
+        QVERIFY(!ScreenRegistry::instance().isLoaded("Ubica_Frm"));
+    }
+
+    void emptyTable()
+    {
+        data::setDatabasePathForTests(kEmpty);
+        Screen* s = Show("Ubica_Frm");
+        QVERIFY(s);
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(gridOf(s)->model()->rowCount(), 0);
+        QCOMPARE(data1Of(s)->recordCount(), 0);
+        QCOMPARE(data1Of(s)->absolutePosition(), -1);
+        QCOMPARE(gridOf(s)->currentRow(), -1);
+        QTest::mouseClick(cerrarOf(s), Qt::LeftButton);
+        QVERIFY(!ScreenRegistry::instance().isLoaded("Ubica_Frm"));
+    }
+
+    void focusStartsOnTheGridAndTabGoesToCerrar()
+    {
+        Screen* s = Show("Ubica_Frm");
+        QVERIFY(s);
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        QCOMPARE(QApplication::focusWidget(), gridOf(s)->view());
+        QTest::keyClick(gridOf(s)->view(), Qt::Key_Down);  // arrows are off in this grid
+        QCOMPARE(data1Of(s)->absolutePosition(), 0);
+        QTest::keyClick(gridOf(s)->view(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cerrarOf(s));
+    }
+
+    void unreadableDatabase()
+    {
+        const QString missing = QStringLiteral("/no/existe/VELK.mdb");
+        data::setDatabasePathForTests(missing);
+        QVERIFY(!Load("Ubica_Frm"));
+        QVERIFY(!ScreenRegistry::instance().isLoaded("Ubica_Frm"));
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.first().text.contains(missing), qPrintable(messages_.first().text));
+    }
+};
+
+QTEST_MAIN(TestUbica)
+#include "tst_ubica.moc"
