@@ -47,6 +47,7 @@ void DocumentBuilder::startTable(const QList<int>& cellEdges)
     format.setBorderCollapse(true);
     format.setCellPadding(3);
     format.setCellSpacing(0);
+    format.setBottomMargin(6);  // Qt leaves out the space above the paragraph after a table
     format.setAlignment(Qt::AlignLeft);
 
     // Column widths in proportion to the distances between the cells' right edges.

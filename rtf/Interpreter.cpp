@@ -461,6 +461,13 @@ void Interpreter::finishListText()
     while (leading < first.size() && first[leading] == u' ')
         ++leading;
     first.remove(0, leading);
+    // The label keeps what it sets itself and takes the rest from the paragraph around it.
+    const QTextCharFormat paragraph = currentCharFormat();
+    for (auto& piece : listLabel_) {
+        QTextCharFormat format = paragraph;
+        format.merge(piece.second);
+        piece.second = format;
+    }
 }
 
 int Interpreter::currentCodePage() const
@@ -514,12 +521,8 @@ void Interpreter::beginContent(bool inTable)
         return;
     paragraphStarted_ = true;
     if (!listLabel_.isEmpty()) {
-        // The label keeps what it sets itself and takes the rest from its item's text.
-        for (const auto& [text, ownFormat] : std::as_const(listLabel_)) {
-            QTextCharFormat format = currentCharFormat();
-            format.merge(ownFormat);
+        for (const auto& [text, format] : std::as_const(listLabel_))
             builder_.insertText(text, format);
-        }
         listLabel_.clear();
     } else if (state_.paragraph.list > 0 && !listTextInParagraph_) {
         // A list paragraph that does not spell out its label gets a plain bullet.

@@ -12,7 +12,6 @@ RichTextBox::RichTextBox(const QString& filePath, QWidget* parent)
     : QTextEdit(parent), filePath_(filePath)
 {
     setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setLineWrapMode(QTextEdit::WidgetWidth);

@@ -1,5 +1,6 @@
 // Shows RTF files in rich-text boxes of the menu's size, one window each, for looking at them by
-// eye: velk-rtf-view FILE... [--grab OUT.png] (with --grab, saves the first window and quits).
+// eye: velk-rtf-view FILE... [--grab OUT.png] [--tall] (with --grab, saves the first window and
+// quits; --tall makes the boxes tall enough to show a whole document).
 #include "RichTextBox.h"
 
 #include <QApplication>
@@ -14,12 +15,13 @@ int main(int argc, char** argv)
         grab = files.at(at + 1);
         files.remove(at, 2);
     }
+    const bool tall = files.removeAll(QStringLiteral("--tall")) > 0;
     QList<RichTextBox*> boxes;
     for (const QString& file : files) {
         auto* box = new RichTextBox(file);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowTitle(file);
-        box->resize(729, 481);  // 10935 x 7215 twips at 15 twips a pixel
+        box->resize(729, tall ? 1800 : 481);  // 10935 x 7215 twips at 15 twips a pixel
         box->loadFile();
         box->show();
         boxes.append(box);
