@@ -64,6 +64,7 @@ private slots:
 
     void sample_data();
     void sample();
+    void sampleEmptyValueFindsEveryNonNull();
     void sampleBareTableKeepsFileOrder();
     void sampleErrors_data();
     void sampleErrors();
@@ -188,58 +189,88 @@ void TestQuery::columnScanAgreesWithRowMatching()
     }
 }
 
-// The sample library: the catalogue search's own statements, and the records they must return.
+namespace {
+
+QList<int> idsOf(const jet::RecordSet& rs)
+{
+    QList<int> found;
+    const int id = rs.fieldIndex(u"IdFicha");
+    for (int r = 0; r < rs.recordCount(); ++r)
+        found << rs.value(r, id).toInt();
+    return found;
+}
+
+QString search(const QString& table, const QString& condition)
+{
+    return QStringLiteral("Select * from %1 where %2 order by %1.IdFicha").arg(table, condition);
+}
+
+}  // namespace
+
+// The sample library: the catalogue search's own statements, and exactly the records they must
+// return (read off the fixture's rows; the comments name the cases its README lists).
 void TestQuery::sample_data()
 {
     QTest::addColumn<QString>("source");
-    QTest::addColumn<QList<int>>("mustHave");
-    QTest::addColumn<QList<int>>("mustNotHave");
+    QTest::addColumn<QList<int>>("expected");
 
-    QTest::newRow("year 18")
-        << "Select * from Libros where Libros.Año like '*18*' order by Libros.IdFicha" << QList<int>{12, 101, 3, 95}
-        << QList<int>{45, 245, 264, 88};
+    // 1805 → 12, 1818 → 101, 1918 → 3, 1890? → 95; not 1772 (45), 1975 (245), s.f. (264), NULL (88).
+    QTest::newRow("year 18") << search("Libros", "Libros.Año like '*18*'")
+                             << QList<int>{3,   5,   7,   9,   12,  14,  22,  36,  42,  48,  54,  57,  61,
+                                           73,  84,  95,  101, 107, 109, 120, 128, 133, 145, 171, 176, 187,
+                                           190, 222, 230, 250, 258, 283, 292, 301, 311, 316, 354, 402};
     QTest::newRow("madrid in small letters")
-        << "Select * from Libros where Libros.Lugar like '*madrid*' order by Libros.IdFicha" << QList<int>{12, 214, 19}
-        << QList<int>{88, 128, 5};
-    QTest::newRow("empty author value")
-        << "Select * from Libros where Libros.Autor like '**' order by Libros.IdFicha" << QList<int>{57, 3, 12, 101}
-        << QList<int>{88, 163, 264};
-    QTest::newRow("apostrophe doubled")
-        << "Select * from Libros where Libros.Título like '*L''Esprit*' order by Libros.IdFicha" << QList<int>{57}
-        << QList<int>{};
-    QTest::newRow("? keeps its meaning")
-        << "Select * from Libros where Libros.Título like '*Qu? es el arte*' order by Libros.IdFicha"
-        << QList<int>{214} << QList<int>{};
-    QTest::newRow("periodicals Año2, not Año")
-        << "Select * from Revistas where Revistas.Año2 like '*1936*' order by Revistas.IdFicha" << QList<int>{359, 212}
-        << QList<int>{104};
-    QTest::newRow("periodicals Año2 null")
-        << "Select * from Revistas where Revistas.Año2 like '**' order by Revistas.IdFicha" << QList<int>{299, 284}
-        << QList<int>{104};
-    QTest::newRow("nueva york, two criteria")
-        << "Select * from Libros where Libros.Lugar like '*nueva york*' and Libros.IdFicha like '*5*' order by "
-           "Libros.IdFicha"
-        << QList<int>{5} << QList<int>{128};
+        << search("Libros", "Libros.Lugar like '*madrid*'")
+        << QList<int>{12, 19, 27, 31, 36, 45, 66, 70, 109, 118, 181, 205, 210, 214, 283, 402};
+    QTest::newRow("title and year")
+        << search("Libros", "Libros.Título like '*historia*' and Libros.Año like '*18*'")
+        << QList<int>{7, 190, 230, 250, 301, 354};
+    QTest::newRow("accents ignored") << search("Libros", "Libros.Título like '*mexico*'") << QList<int>{99, 230, 250};
+    QTest::newRow("ñ kept") << search("Libros", "Libros.Título like '*españa*'")
+                            << QList<int>{31, 48, 145, 190, 205, 354};
+    QTest::newRow("ñ is not n") << search("Libros", "Libros.Título like '*espana*'") << QList<int>{};
+    QTest::newRow("greek title") << search("Libros", "Libros.Título like '*ΙΛΙΆΣ*'") << QList<int>{138};
+    QTest::newRow("Œ") << search("Libros", "Libros.Título like '*oeuvres*'") << QList<int>{120};
+    QTest::newRow("apostrophe doubled") << search("Libros", "Libros.Título like '*L''Esprit*'") << QList<int>{57};
+    QTest::newRow("? keeps its meaning") << search("Libros", "Libros.Título like '*Qu? es el arte*'")
+                                         << QList<int>{214};
+    QTest::newRow("# keeps its meaning") << search("Libros", "Libros.Título like '*(####*'") << QList<int>{16, 240};
+    QTest::newRow("# in brackets is itself") << search("Libros", "Libros.Título like '*[#]3*'") << QList<int>{333};
+    QTest::newRow("negated list, NULL left out") << search("Libros", "Libros.Año like '[!1]*'") << QList<int>{264};
+    QTest::newRow("Nueva York") << search("Libros", "Libros.Lugar like '*nueva york*'") << QList<int>{5, 128};
+    QTest::newRow("no author is null") << search("Libros", "Libros.Autor is null") << QList<int>{88, 163, 264};
+    // The periodicals' year criterion searches Año2: 104 (NULL Año2) and 359, 390, 123 (18 only
+    // in Año) are out, 299 (NULL Año, Año2 1895) is in.
+    QTest::newRow("periodicals Año2")
+        << search("Revistas", "Revistas.Año2 like '*18*'")
+        << QList<int>{8, 39, 57, 63, 71, 91, 112, 150, 178, 201, 231, 240, 266, 284, 299, 327, 345};
+    QTest::newRow("periodicals Año2 1936") << search("Revistas", "Revistas.Año2 like '*1936*'") << QList<int>{212, 359};
+    QTest::newRow("periodical apostrophe") << search("Revistas", "Revistas.Título like '*L''Illustration*'")
+                                           << QList<int>{366};
 }
 
 void TestQuery::sample()
 {
     QFETCH(QString, source);
-    QFETCH(QList<int>, mustHave);
-    QFETCH(QList<int>, mustNotHave);
+    QFETCH(QList<int>, expected);
     const auto set = jet::openRecordSource(VELK_TESTDATA "/velk-sample.mdb", source);
     QVERIFY2(set.ok(), qPrintable(set.error()));
-    const jet::RecordSet& rs = set.value();
-    const int id = rs.fieldIndex(u"IdFicha");
-    QList<int> found;
-    for (int r = 0; r < rs.recordCount(); ++r)
-        found << rs.value(r, id).toInt();
-    for (int want : mustHave)
-        QVERIFY2(found.contains(want), qPrintable(QStringLiteral("falta %1").arg(want)));
-    for (int unwanted : mustNotHave)
-        QVERIFY2(!found.contains(unwanted), qPrintable(QStringLiteral("sobra %1").arg(unwanted)));
-    QVERIFY(std::is_sorted(found.begin(), found.end()));
-    QCOMPARE(std::adjacent_find(found.begin(), found.end()), found.end());
+    QCOMPARE(idsOf(set.value()), expected);
+}
+
+void TestQuery::sampleEmptyValueFindsEveryNonNull()
+{
+    // '**' is every record whose author holds a text (the empty text too), none whose author is NULL.
+    const QString path = VELK_TESTDATA "/velk-sample.mdb";
+    const auto all = jet::openRecordSource(path, "Select * from Libros order by Libros.IdFicha");
+    const auto any = jet::openRecordSource(path, search("Libros", "Libros.Autor like '**'"));
+    QVERIFY(all.ok() && any.ok());
+    QList<int> expected = idsOf(all.value());
+    QCOMPARE(expected.size(), 66);
+    QVERIFY(std::is_sorted(expected.begin(), expected.end()));
+    for (int noAuthor : {88, 163, 264})
+        QVERIFY(expected.removeOne(noAuthor));
+    QCOMPARE(idsOf(any.value()), expected);
 }
 
 void TestQuery::sampleBareTableKeepsFileOrder()
