@@ -202,8 +202,9 @@ bool MdbDecoder::decodeRows(MdbTableDef* table, wire::Table& out)
         if (rows == kSampleRows && table->num_rows > rows)
             reserveText(out, rows, table->num_rows);
     }
-    // libmdb ends a table early, without failing, when a page cannot be read.
-    if (rows != table->num_rows)
+    // libmdb ends a table early, without failing, when a page cannot be read: fewer records
+    // than the table's definition counts mean a damaged or cut file.
+    if (rows < table->num_rows)
         return false;
     out.rowCount = rows;
     return true;
