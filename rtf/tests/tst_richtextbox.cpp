@@ -1,0 +1,151 @@
+// The rich-text box: its look, the notice for a file it cannot show, reading again from the top,
+// and the two documents of the sample installation.
+#include "RichTextBox.h"
+#include "RtfTestHelpers.h"
+
+#include <QDir>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace rtftest;
+
+class TestRichTextBox : public QObject {
+    Q_OBJECT
+private slots:
+    void looksLikeTheBoxOfTheMenu();
+    void notice_data();
+    void notice();
+    void documentReplacesTheNoticeOnceTheFileIsThere();
+    void loadingAgainStartsFromTheTop();
+    void sampleDocuments_data();
+    void sampleDocuments();
+};
+
+void TestRichTextBox::looksLikeTheBoxOfTheMenu()
+{
+    RichTextBox box(QStringLiteral(VELK_SAMPLE_DIR "/Reconstruccion.rtf"));
+    QCOMPARE(box.palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
+    QVERIFY(box.isReadOnly());
+    QCOMPARE(box.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(box.font().pointSizeF(), 8.25);
+    QCOMPARE(box.font().families().value(0), u"MS Sans Serif"_qs);
+    QCOMPARE(box.font().styleHint(), QFont::SansSerif);
+    QVERIFY(!box.font().bold() && !box.font().italic());
+    QVERIFY(box.loadFile());
+    QCOMPARE(box.document()->defaultFont(), RichTextBox::defaultFont());
+}
+
+void TestRichTextBox::notice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");  // written to the file first, unless null
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << u"Reconstruccion.rtf"_qs << QByteArray() << u"el archivo no existe"_qs;
+    QTest::newRow("a folder") << u"carpeta.rtf"_qs << QByteArray() << u"no se puede "_qs;
+    QTest::newRow("empty") << u"DescripcioBase.rtf"_qs << QByteArray("") << u"el archivo está vacío"_qs;
+    QTest::newRow("not RTF") << u"DescripcioBase.rtf"_qs << QByteArray("Texto sin formato") << u"el archivo no está en formato RTF"_qs;
+}
+
+void TestRichTextBox::notice()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    if (name.startsWith(u"carpeta"))
+        QVERIFY(QDir().mkdir(path));
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    RichTextBox box(path);
+    QVERIFY(!box.loadFile());
+    const QString shown = box.toPlainText();
+    const QString start = u"No se puede leer el documento «"_qs + QDir::toNativeSeparators(path) + u"»: "_qs;
+    QVERIFY2(shown.startsWith(start + reason), qPrintable(shown));
+    QVERIFY2(shown.endsWith(u'.') && !shown.contains(u'\n'), qPrintable(shown));
+    QCOMPARE(box.document()->blockCount(), 1);
+}
+
+void TestRichTextBox::documentReplacesTheNoticeOnceTheFileIsThere()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"DescripcioBase.rtf"_qs);
+    RichTextBox box(path);
+    QVERIFY(!box.loadFile());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1\\ansi {\\b Descripci\\'f3n}\\par Texto.\\par}");
+    file.close();
+    QVERIFY(box.loadFile());
+    QCOMPARE(text(*box.document()), u"Descripción\nTexto.\n"_qs);
+    QCOMPARE(charFormatAt(*box.document(), u"Descripción"_qs).fontWeight(), int(QFont::Bold));
+}
+
+void TestRichTextBox::loadingAgainStartsFromTheTop()
+{
+    RichTextBox box(QStringLiteral(VELK_SAMPLE_DIR "/DescripcioBase.rtf"));
+    box.resize(729, 481);  // the menu's box: 10935 x 7215 twips
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(box.loadFile());
+    QScrollBar* scroll = box.verticalScrollBar();
+    QVERIFY2(scroll->maximum() > 0, "the document is longer than the box");
+    scroll->setValue(scroll->maximum());
+    QVERIFY(scroll->value() > 0);
+    QVERIFY(box.loadFile());
+    QCOMPARE(scroll->value(), 0);
+}
+
+void TestRichTextBox::sampleDocuments_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<int>("tableCount");
+    QTest::addColumn<QStringList>("phrases");
+
+    QTest::newRow("Reconstruccion.rtf")
+        << u"Reconstruccion.rtf"_qs
+        << QStringList{u"Reconstrucción de la biblioteca de Orvendel"_qs, u"1. El inventario de Marvessa"_qs,
+                       u"2. La dispersión de la colección"_qs, u"3. La localización de los ejemplares"_qs,
+                       u"4. La captura de la base de datos"_qs}
+        << 1 << QStringList{u"•\tel sello ovalado"_qs, u"Inventario de Marvessa"_qs, u"1931–1947"_qs};
+    QTest::newRow("DescripcioBase.rtf")
+        << u"DescripcioBase.rtf"_qs
+        << QStringList{u"Descripción de la base de datos"_qs, u"Los dos catálogos"_qs, u"Los campos principales"_qs,
+                       u"Las siglas de ubicación"_qs, u"Cómo consultar el catálogo"_qs}
+        << 2
+        << QStringList{u"Publicaciones periódicas"_qs, u"Revistas"_qs, u"Siglas"_qs, u"Año2"_qs,
+                       u"1.\tEn el menú"_qs, u"Realizar consulta"_qs, u"Ver ficha completa"_qs,
+                       u"Imprimir ficha"_qs, u"No existen fichas para esta selección"_qs};
+}
+
+void TestRichTextBox::sampleDocuments()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, headings);
+    QFETCH(int, tableCount);
+    QFETCH(QStringList, phrases);
+    RichTextBox box(QStringLiteral(VELK_SAMPLE_DIR "/") + file);
+    QVERIFY(box.loadFile());
+    QTextDocument& document = *box.document();
+    for (const QString& heading : headings) {
+        const QTextCursor at = cursorAt(document, heading);
+        QVERIFY2(!at.isNull(), qPrintable(heading));
+        QCOMPARE(at.block().text(), heading);
+        QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
+        QVERIFY(at.charFormat().fontPointSize() >= 13);
+    }
+    QCOMPARE(cursorAt(document, headings.first()).blockFormat().alignment(), Qt::AlignHCenter);
+    QCOMPARE(rtftest::tables(document).size(), tableCount);
+    const QString shown = text(document);
+    for (const QString& phrase : phrases)
+        QVERIFY2(shown.contains(phrase), qPrintable(phrase));
+    QVERIFY(!shown.contains(u'\\') && !shown.contains(u'{') && !shown.contains(u'\uFFFD'));
+}
+
+QTEST_MAIN(TestRichTextBox)
+#include "tst_richtextbox.moc"
