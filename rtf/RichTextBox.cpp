@@ -44,18 +44,28 @@ QColor RichTextBox::backgroundColor()
 
 bool RichTextBox::loadFile()
 {
+    constexpr qint64 maxBytes = 64 * 1024 * 1024;
+    const QFileInfo info(filePath_);
     QFile file(filePath_);
-    if (!QFileInfo::exists(filePath_)) {
+    if (!info.exists()) {
         showNotice(QStringLiteral("el archivo no existe"));
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        showNotice(QStringLiteral("no se puede abrir el archivo (%1)").arg(file.errorString()));
+    if (info.isDir()) {
+        showNotice(QStringLiteral("es una carpeta, no un archivo"));
         return false;
     }
-    const QByteArray content = file.readAll();
+    if (info.size() > maxBytes) {
+        showNotice(QStringLiteral("el archivo es demasiado grande (más de 64 MB)"));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        showNotice(QStringLiteral("no se puede abrir el archivo"));
+        return false;
+    }
+    const QByteArray content = file.read(maxBytes);
     if (file.error() != QFileDevice::NoError) {
-        showNotice(QStringLiteral("no se puede leer el archivo (%1)").arg(file.errorString()));
+        showNotice(QStringLiteral("no se puede leer el archivo"));
         return false;
     }
 

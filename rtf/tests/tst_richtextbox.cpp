@@ -42,7 +42,7 @@ void TestRichTextBox::notice_data()
     QTest::addColumn<QByteArray>("content");  // written to the file first, unless null
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << u"Reconstruccion.rtf"_qs << QByteArray() << u"el archivo no existe"_qs;
-    QTest::newRow("a folder") << u"carpeta.rtf"_qs << QByteArray() << u"no se puede "_qs;
+    QTest::newRow("a folder") << u"carpeta.rtf"_qs << QByteArray() << u"es una carpeta, no un archivo"_qs;
     QTest::newRow("empty") << u"DescripcioBase.rtf"_qs << QByteArray("") << u"el archivo está vacío"_qs;
     QTest::newRow("not RTF") << u"DescripcioBase.rtf"_qs << QByteArray("Texto sin formato") << u"el archivo no está en formato RTF"_qs;
 }
@@ -65,8 +65,7 @@ void TestRichTextBox::notice()
     QVERIFY(!box.loadFile());
     const QString shown = box.toPlainText();
     const QString start = u"No se puede leer el documento «"_qs + QDir::toNativeSeparators(path) + u"»: "_qs;
-    QVERIFY2(shown.startsWith(start + reason), qPrintable(shown));
-    QVERIFY2(shown.endsWith(u'.') && !shown.contains(u'\n'), qPrintable(shown));
+    QCOMPARE(shown, start + reason + u'.');
     QCOMPARE(box.document()->blockCount(), 1);
 }
 
