@@ -13,8 +13,6 @@ namespace rtf {
 namespace {
 
 constexpr qsizetype maxPictureBytes = 64 * 1024 * 1024;
-constexpr int maxFonts = 4096;
-constexpr int maxColors = 65536;
 constexpr int maxImageSide = 4000;
 
 int hexValue(char c)
@@ -50,7 +48,7 @@ QString specialCharacter(QByteArrayView word)
 }  // namespace
 
 Interpreter::Interpreter(QByteArrayView rtf, QTextDocument& document)
-    : lexer_(rtf), builder_(document)
+    : lexer_(rtf), builder_(document), tables_(codePages_)
 {
 }
 
@@ -159,7 +157,7 @@ void Interpreter::closeGroup()
     stack_.pop_back();
 
     if (closing == Destination::FontTable)
-        finishFontEntry();
+        tables_.finishFontEntry(documentCodePage_);
     else if (closing == Destination::Picture && state_.destination != Destination::Picture)
         finishPicture();
     else if (closing == Destination::ListText && state_.destination != Destination::ListText)
@@ -176,10 +174,10 @@ void Interpreter::controlWord(QByteArrayView word, bool hasParam, int param)
         if (ignorable)
             state_.destination = Destination::Skip;
         else
-            fontTableWord(word, hasParam, param);
+            tables_.fontWord(word, hasParam, param, documentCodePage_);
         return;
     case Destination::ColorTable:
-        colorTableWord(word, param);
+        tables_.colorWord(word, param);
         return;
     case Destination::Picture:
         if (ignorable)
@@ -221,11 +219,11 @@ bool Interpreter::destinationWord(QByteArrayView word, bool ignorable)
     switch (lookupDestination(word)) {
     case DestinationWord::FontTable:
         state_.destination = Destination::FontTable;
-        fontIndex_ = -1;
+        tables_.startFontTable();
         return true;
     case DestinationWord::ColorTable:
         state_.destination = Destination::ColorTable;
-        red_ = green_ = blue_ = -1;
+        tables_.startColorTable();
         return true;
     case DestinationWord::Picture:
         state_.destination = Destination::Picture;
@@ -327,86 +325,16 @@ void Interpreter::text(QByteArrayView bytes)
         appendBytes(bytes);
         break;
     case Destination::FontTable:
-        fontTableText(bytes);
+        tables_.fontText(bytes, documentCodePage_);
         break;
     case Destination::ColorTable:
-        colorTableText(bytes);
+        tables_.colorText(bytes);
         break;
     case Destination::Picture:
         pictureText(bytes);
         break;
     case Destination::Skip:
         break;
-    }
-}
-
-void Interpreter::fontTableWord(QByteArrayView word, bool hasParam, int param)
-{
-    if (word == "f") {
-        finishFontEntry();
-        fontIndex_ = hasParam ? std::max(param, 0) : -1;
-        font_ = FontEntry{};
-        fontName_.clear();
-    } else if (word == "fcharset") {
-        font_.codePage = CodePage::forCharset(param);
-    } else if (word == "cpg") {
-        if (param > 0 && param <= 65535)
-            font_.codePage = param;
-    } else if (word == "froman") {
-        font_.hint = QFont::Serif;
-    } else if (word == "fswiss") {
-        font_.hint = QFont::SansSerif;
-    } else if (word == "fmodern") {
-        font_.hint = QFont::TypeWriter;
-    } else if (word == "fscript") {
-        font_.hint = QFont::Cursive;
-    } else if (word == "fdecor") {
-        font_.hint = QFont::Decorative;
-    }
-}
-
-void Interpreter::fontTableText(QByteArrayView bytes)
-{
-    for (char byte : bytes) {
-        if (byte == ';')
-            finishFontEntry();
-        else if (fontIndex_ >= 0 && fontName_.size() < 256)
-            fontName_.append(byte);
-    }
-}
-
-void Interpreter::finishFontEntry()
-{
-    if (fontIndex_ >= 0 && (fonts_.size() < maxFonts || fonts_.contains(fontIndex_))) {
-        const int codePage = font_.codePage > 0 ? font_.codePage : documentCodePage_;
-        font_.name = codePages_.decode(codePage, fontName_).trimmed();
-        fonts_.insert(fontIndex_, font_);
-    }
-    fontIndex_ = -1;
-    fontName_.clear();
-}
-
-void Interpreter::colorTableWord(QByteArrayView word, int param)
-{
-    const int component = std::clamp(param, 0, 255);
-    if (word == "red")
-        red_ = component;
-    else if (word == "green")
-        green_ = component;
-    else if (word == "blue")
-        blue_ = component;
-}
-
-void Interpreter::colorTableText(QByteArrayView bytes)
-{
-    for (char byte : bytes) {
-        if (byte != ';' || colors_.size() >= maxColors)
-            continue;
-        if (red_ < 0 && green_ < 0 && blue_ < 0)
-            colors_.append(std::nullopt);
-        else
-            colors_.append(QColor(std::max(red_, 0), std::max(green_, 0), std::max(blue_, 0)));
-        red_ = green_ = blue_ = -1;
     }
 }
 
@@ -472,8 +400,9 @@ void Interpreter::finishListText()
 
 int Interpreter::currentCodePage() const
 {
-    const auto font = fonts_.constFind(state_.character.font >= 0 ? state_.character.font : defaultFont_);
-    if (font != fonts_.constEnd() && font->codePage != 0)
+    const FontTable& fonts = tables_.fonts();
+    const auto font = fonts.constFind(state_.character.font >= 0 ? state_.character.font : defaultFont_);
+    if (font != fonts.constEnd() && font->codePage != 0)
         return font->codePage;
     return documentCodePage_;
 }
@@ -498,7 +427,7 @@ void Interpreter::flushBytes()
 
 QTextCharFormat Interpreter::currentCharFormat() const
 {
-    return charFormat(state_.character, defaultFont_, fonts_, colors_);
+    return charFormat(state_.character, defaultFont_, tables_.fonts(), tables_.colors());
 }
 
 void Interpreter::appendText(const QString& text)

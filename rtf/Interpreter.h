@@ -6,7 +6,7 @@
 #include "DocumentBuilder.h"
 #include "GroupState.h"
 #include "Lexer.h"
-#include "Tables.h"
+#include "TableReader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -32,11 +32,7 @@ private:
     void controlSymbol(char symbol);
     bool destinationWord(QByteArrayView word, bool ignorable);
     bool structureWord(QByteArrayView word, bool hasParam, int param);
-    void fontTableWord(QByteArrayView word, bool hasParam, int param);
-    void colorTableWord(QByteArrayView word, int param);
     void text(QByteArrayView bytes);
-    void fontTableText(QByteArrayView bytes);
-    void colorTableText(QByteArrayView bytes);
     void pictureText(QByteArrayView bytes);
 
     void appendBytes(QByteArrayView bytes);
@@ -45,7 +41,6 @@ private:
     void beginContent(bool inTable);
     void endParagraph();
     void endCell();
-    void finishFontEntry();
     void finishPicture();
     void finishListText();
     int currentCodePage() const;
@@ -63,17 +58,11 @@ private:
 
     int documentCodePage_ = CodePage::windows1252;
     int defaultFont_ = -1;
-    FontTable fonts_;
-    ColorTable colors_;
+    TableReader tables_;
     QList<int> cellEdges_;
 
     QByteArray pendingBytes_;
     int pendingCodePage_ = 0;
-
-    int fontIndex_ = -1;  // the font table entry being read
-    FontEntry font_;
-    QByteArray fontName_;
-    int red_ = -1, green_ = -1, blue_ = -1;
 
     struct Picture {
         enum Kind { Unsupported, Png, Jpeg } kind = Unsupported;
