@@ -103,8 +103,9 @@ int main(int argc, char** argv)
     std::printf("Carga en frío de Libros (%d fichas): %.0f ms; mdb-export: %.0f ms (%.0f y %.0f)  -> %.2f  (meta <= 1.2)\n",
                 libros.value()->rowCount(), coldMs, exportMs, exportBefore * 1000, exportAfter * 1000,
                 coldMs / exportMs);
-    std::printf("  tiempo de CPU: %.0f ms; mdb-export: %.0f ms  -> %.2f\n\n", ourCpu * 1000, exportCpu * 1000,
-                ourCpu / exportCpu);
+    std::printf("  tiempo de CPU: %.0f ms (VELK %.0f, velk-mdbread %.0f); mdb-export: %.0f ms  -> %.2f\n\n",
+                ourCpu * 1000, (cpu1.self - cpu0.self) * 1000, (cpu1.children - cpu0.children) * 1000,
+                exportCpu * 1000, ourCpu / exportCpu);
 
     // Warm search, as the books screen runs it.
     int found = -1;
