@@ -24,8 +24,6 @@ DataControl::DataControl(const QString& name, const QString& recordSource, QWidg
     setObjectName(name);
     setAccessibleName(name);
     captionLabel_->setAlignment(Qt::AlignCenter);
-    captionLabel_->setFrameShape(QFrame::Panel);
-    captionLabel_->setFrameShadow(QFrame::Sunken);
     captionLabel_->setAutoFillBackground(true);
     captionLabel_->setBackgroundRole(QPalette::Base);
     connect(first_, &QAbstractButton::clicked, this, &DataControl::moveFirst);
@@ -105,7 +103,7 @@ void DataControl::layoutBar()
     // Buttons keep a narrow, fixed share of the bar; the caption takes what is left between them.
     const int h = height();
     const int w = width();
-    const int button = std::max(1, std::min({h, 15, w / 5}));
+    const int button = std::max(1, std::min({h, 12, w / 5}));
     first_->setGeometry(0, 0, button, h);
     previous_->setGeometry(button, 0, button, h);
     captionLabel_->setGeometry(2 * button, 0, std::max(0, w - 4 * button), h);

@@ -1,6 +1,7 @@
 #pragma once
 // The data-bound grid: one row per record of its data control's set, in order, columns from a
 // table, read-only. Its current row is the data control's current record, both ways.
+#include "DataControl.h"
 #include "GridColumn.h"
 
 #include <QFrame>
@@ -13,7 +14,6 @@ class QModelIndex;
 
 namespace data {
 
-class DataControl;
 class GridView;
 class RecordSelector;
 class RecordSetModel;

@@ -1,12 +1,12 @@
 #pragma once
 // A drop-down list filled from one field of a lookup data control's records, in their order. The
 // reader may pick a value or type one; picking changes no record. It starts empty.
+#include "DataControl.h"
+
 #include <QComboBox>
 #include <QPointer>
 
 namespace data {
-
-class DataControl;
 
 class LookupCombo : public QComboBox {
     Q_OBJECT

@@ -35,7 +35,10 @@ void RecordSelector::applyToAllRows(int, int, int newSize)
 
 void RecordSelector::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
+    // The style leaves the painter clipped to nothing after drawing a section.
+    painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
     if (logicalIndex != currentRow_)
         return;
     painter->save();

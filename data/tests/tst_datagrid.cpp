@@ -192,6 +192,27 @@ private slots:
         QCOMPARE(w.grid->currentRow(), 28);
     }
 
+    void selectorMarksOnlyTheCurrentRow()
+    {
+        GridWindow w(db_, QStringLiteral("Libros"));
+        QVERIFY(w.show());
+        QVERIFY(w.dc->open());
+        w.dc->moveTo(2);
+        RecordSelector* rows = w.grid->recordSelector();
+        const QImage picture = rows->grab().toImage();
+        const auto darkPixels = [&](int row) {
+            int dark = 0;
+            const int top = rows->sectionViewportPosition(row);
+            for (int y = top + 1; y < top + rows->sectionSize(row) - 1; ++y)
+                for (int x = 1; x < picture.width() - 1; ++x)
+                    dark += QColor(picture.pixel(x, y)).lightness() < 80;
+            return dark;
+        };
+        QVERIFY(darkPixels(2) > 4);
+        for (int row : {0, 1, 3, 4})
+            QCOMPARE(darkPixels(row), 0);
+    }
+
     void emptyRefreshEmptiesTheGrid()
     {
         GridWindow w(db_, QStringLiteral("Libros"));

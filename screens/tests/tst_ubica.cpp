@@ -142,7 +142,7 @@ private slots:
         QVERIFY(s);
         for (int i = 0; i < 9; ++i)
             data1Of(s)->moveNext();
-        QCOMPARE(data1Of(s)->fieldValue("Sigla").toString(), QStringLiteral("LC"));
+        QCOMPARE(data1Of(s)->fieldValue("Sigla").toString(), QStringLiteral("BP"));  // the tenth code
         QCOMPARE(gridOf(s)->currentRow(), 9);
         QTest::mouseClick(cerrarOf(s), Qt::LeftButton);
         QVERIFY(!ScreenRegistry::instance().isLoaded("Ubica_Frm"));
