@@ -16,6 +16,19 @@ RowBits rowsWithValue(const TextColumn& column)
 
 namespace {
 
+// The row holding byte `at` of the arena (the last whose start is at or before it), looked for
+// from `row` on: hits come in order and mostly close together, so gallop, then halve.
+std::size_t rowHolding(const std::vector<std::uint64_t>& offsets, std::size_t row, std::size_t at)
+{
+    const std::size_t rows = offsets.size() - 1;
+    std::size_t step = 1;
+    while (row + step < rows && offsets[row + step] <= at)
+        step *= 2;
+    const auto first = offsets.begin() + std::ptrdiff_t(row + step / 2);
+    const auto last = offsets.begin() + std::ptrdiff_t(std::min(row + step, rows) + 1);
+    return std::size_t(std::upper_bound(first, last, at) - offsets.begin()) - 1;
+}
+
 // `*text*`: one search through the column's whole arena, each hit mapped to its row through
 // the offsets; a hit that runs over the end of its row does not count, and after a row is
 // found the search goes on at the next row.
@@ -32,10 +45,7 @@ RowBits rowsContaining(const std::string& needle, const TextColumn& folded)
         if (!hit)
             break;
         const std::size_t at = std::size_t(static_cast<const char*>(hit) - base);
-        // The row holding byte `at`: the last whose start is at or before it.
-        row = std::size_t(std::upper_bound(offsets.begin() + std::ptrdiff_t(row) + 1, offsets.end(), at)
-                          - offsets.begin())
-            - 1;
+        row = rowHolding(offsets, row, at);
         if (at + needle.size() <= offsets[row + 1]) {
             bits.set(row);
             from = offsets[row + 1];

@@ -126,27 +126,31 @@ RowBits compareRows(const Query::Node& node, const Table& table)
     return bits;
 }
 
-Truth evaluate(const Query::Node& node, const Table& table)
+// When the caller has no use for the rows where the condition is false (the top of the
+// condition, and every operand of an `and` or `or` there), they are not worked out.
+Truth evaluate(const Query::Node& node, const Table& table, bool needFalse)
 {
     using Kind = Condition::Kind;
     switch (node.kind) {
     case Kind::And:
     case Kind::Or: {
-        Truth acc = evaluate(node.children.front(), table);
+        Truth acc = evaluate(node.children.front(), table, needFalse);
         for (std::size_t i = 1; i < node.children.size(); ++i) {
-            const Truth more = evaluate(node.children[i], table);
+            const Truth more = evaluate(node.children[i], table, needFalse);
             if (node.kind == Kind::And) {
                 acc.isTrue &= more.isTrue;
-                acc.isFalse |= more.isFalse;
+                if (needFalse)
+                    acc.isFalse |= more.isFalse;
             } else {
                 acc.isTrue |= more.isTrue;
-                acc.isFalse &= more.isFalse;
+                if (needFalse)
+                    acc.isFalse &= more.isFalse;
             }
         }
         return acc;
     }
     case Kind::Not: {
-        Truth inner = evaluate(node.children.front(), table);
+        Truth inner = evaluate(node.children.front(), table, true);
         return {std::move(inner.isFalse), std::move(inner.isTrue)};
     }
     case Kind::IsNull: {
@@ -159,8 +163,11 @@ Truth evaluate(const Query::Node& node, const Table& table)
     }
     const TextColumn& folded = table.folded(node.column);
     RowBits matching = node.kind == Kind::Like ? rowsMatching(node.pattern->program(), folded) : compareRows(node, table);
+    const bool negatedLike = node.kind == Kind::Like && node.negated;
+    if (!needFalse && !negatedLike)
+        return {std::move(matching), RowBits()};
     RowBits failing = matching.complementWithin(rowsWithValue(folded));
-    if (node.kind == Kind::Like && node.negated)
+    if (negatedLike)
         std::swap(matching, failing);
     return {std::move(matching), std::move(failing)};
 }
@@ -197,7 +204,7 @@ std::shared_ptr<const std::vector<int>> Query::run() const
 
     std::optional<RowBits> selected;
     if (hasCondition_)
-        selected = evaluate(condition_, table).isTrue;
+        selected = evaluate(condition_, table, false).isTrue;
     auto rows = std::make_shared<std::vector<int>>();
     if (oneAscendingKey) {
         const auto order = table.ascendingOrder(keys_.front().column);

@@ -170,15 +170,33 @@ void TestQuery::columnScanAgreesWithRowMatching()
     // run across two rows do not count, no-value and empty rows never match.
     jet::Column col;
     col.name = "c";
-    const std::vector<Cell> cells = {"ab", "c", std::nullopt, "", "abc", "bc", std::nullopt, "xab", "cab",
+    std::vector<Cell> cells = {"ab", "c", std::nullopt, "", "abc", "bc", std::nullopt, "xab", "cab",
                                      "ca", "b", "ABC", "a", "bcab"};
     for (const Cell& c : cells)
         c ? col.cells.append(*c) : col.cells.appendNull();
+    // Then many rows, so that hits far apart and close together are both mapped to their rows.
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int length = int(seed >> 28);
+        if (length == 15) {
+            col.cells.appendNull();
+            cells.push_back(std::nullopt);
+            continue;
+        }
+        std::string text;
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text += "abcx"[(seed >> 20) & 3];
+        }
+        col.cells.append(text);
+        cells.push_back(text);
+    }
     std::vector<jet::Column> cols;
     cols.push_back(std::move(col));
     const jet::Table table("T", std::move(cols));
     const jet::TextColumn& folded = table.folded(0);
-    for (const QString pattern : {"*bc*", "*b*", "*ab*", "*abc*", "*c*", "*a*", "*cab*", "*x*"}) {
+    for (const QString pattern : {"*bc*", "*b*", "*ab*", "*abc*", "*c*", "*a*", "*cab*", "*x*", "*xxxxx*", "*cxa*"}) {
         const auto compiled = jet::LikePattern::compile(pattern);
         QVERIFY(compiled.ok());
         const jet::RowBits bits = jet::rowsMatching(compiled.value().program(), folded);
