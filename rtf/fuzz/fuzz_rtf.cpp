@@ -1,5 +1,7 @@
 // libFuzzer target for the RTF reader: any bytes behind "{\rtf" must read and lay out without a
-// crash, a hang or runaway memory. Seed corpus: testdata/rtf and the sample documents.
+// crash, a hang or runaway memory. Seed corpus: testdata/rtf and the sample documents. Run with
+// LSAN_OPTIONS=suppressions=rtf/fuzz/lsan.supp (fontconfig's caches held by Qt are not leaks of
+// the reader).
 #include "RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
