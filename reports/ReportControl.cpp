@@ -52,6 +52,11 @@ void ReportControl::run()
     emit previewShown(window);
 }
 
+ReportPreviewWindow* ReportControl::lastPreview() const
+{
+    return lastPreview_.data();
+}
+
 bool ReportControl::renderToPdf(const QString& pdfPath)
 {
     const std::shared_ptr<const PreparedReport> report = prepare();

@@ -60,7 +60,7 @@ public:
     int runCount() const { return runCount_; }
     std::optional<RunSettings> lastRun() const { return lastRun_; }
     // The preview window of the last successful run, while it is open.
-    ReportPreviewWindow* lastPreview() const { return lastPreview_; }
+    ReportPreviewWindow* lastPreview() const;
 
     // The date printed on the pages; today's unless a test fixes it.
     void setPrintDate(QDate date) { printDate_ = date; }

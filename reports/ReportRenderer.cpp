@@ -144,7 +144,7 @@ private:
                 text.formats << boldRange(text.text.size(), part.caption.size());
                 text.text += part.caption;
                 if (part.hasField())
-                    text.text += (part.caption.isEmpty() ? QString() : QStringLiteral(" "))
+                    text.text += (part.caption.isEmpty() ? QString() : QString(QChar::Nbsp))
                                  + printable(report_.valueText(record, index, p));
             }
             flow.addParagraph(text, m_.body, 0, 0.2 * line);

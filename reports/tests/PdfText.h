@@ -1,0 +1,67 @@
+#pragma once
+// Reading a rendered report back as text with pdftotext (poppler-utils), for the tests.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+namespace reports::testing {
+
+inline bool havePdfToText()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// The text of every page, pages in order; empty when the file cannot be read.
+inline QStringList pdfPages(const QString& pdfPath)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// Blanks, line breaks and non-breaking blanks of any kind made single blanks.
+inline QString flattened(const QString& text)
+{
+    return text.simplified();
+}
+
+// The text without blanks and hyphens, for comparing long texts: pdftotext joins a line that
+// ends in a hyphen to the next one, taking the hyphen away ("--" then reads "-").
+inline QString comparable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!c.isSpace() && c != u'-')
+            out.append(c);
+    return out;
+}
+
+// The body of the pages: every page's text without the lines that each page repeats (title,
+// headings, the line with the count and the date, page number), flattened, so that a text running
+// over a page break reads as one.
+inline QString bodyText(const QStringList& pages, const QStringList& repeatedLines, const QString& dateText)
+{
+    static const QRegularExpression pageNumber(QStringLiteral("^Página \\d+ de \\d+$"));
+    static const QRegularExpression count(QStringLiteral("^\\d+ fichas?$"));
+    QStringList kept;
+    for (const QString& page : pages) {
+        for (const QString& line : page.split(u'\n')) {
+            const QString flat = flattened(line);
+            if (flat.isEmpty() || repeatedLines.contains(flat) || flat.contains(dateText) || pageNumber.match(flat).hasMatch()
+                || count.match(flat).hasMatch())
+                continue;
+            kept << flat;
+        }
+    }
+    return kept.join(u' ');
+}
+
+}  // namespace reports::testing

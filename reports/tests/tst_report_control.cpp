@@ -1,0 +1,282 @@
+// The component as the catalogue screens drive it: settings by identifier that persist, runs that
+// open a modeless preview titled with the report title, the record of what each run received,
+// and the message of each failure (with no preview and no file).
+#include "MessageBox.h"
+#include "PdfText.h"
+#include "ReportControl.h"
+#include "ReportPreviewWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace reports;
+
+namespace {
+
+const QString sampleDb = QStringLiteral(VELK_TESTDATA "/velk-sample.mdb");
+const QString booksTitle = QStringLiteral("VELK - Impresión de fichas de libros");
+
+QString sampleReport(const QString& name)
+{
+    return QDir(VELK_SAMPLE_DIR).filePath(name);
+}
+
+QList<ReportPreviewWindow*> openPreviews()
+{
+    QList<ReportPreviewWindow*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<ReportPreviewWindow*>(widget); preview && preview->isVisible())
+            windows << preview;
+    return windows;
+}
+
+}  // namespace
+
+class ReportControlTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void settingsByIdentifierPersistBetweenRuns();
+    void runShowsAModelessPreviewTitledWithTheReportTitle();
+    void onlyActionOneRuns_data();
+    void onlyActionOneRuns();
+    void runLeavesTheCallingScreenAsItWas();
+    void failuresGiveTheirMessageAndNothingElse_data();
+    void failuresGiveTheirMessageAndNothingElse();
+    void printingWithoutPrinterSaysSoAndSavingStillWorks();
+
+private:
+    QTemporaryDir dir_;
+    QList<forms::Message> messages_;
+    QWidget* screen_ = nullptr;
+};
+
+void ReportControlTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    qRegisterMetaType<reports::ReportPreviewWindow*>();
+    forms::setMessageSink([this](const forms::Message& m) { messages_ << m; });
+}
+
+void ReportControlTest::init()
+{
+    messages_.clear();
+    screen_ = new QWidget;
+    screen_->setWindowTitle(QStringLiteral("Libros"));
+    screen_->show();
+}
+
+void ReportControlTest::cleanup()
+{
+    delete screen_;  // takes the component and its preview windows with it
+    screen_ = nullptr;
+    QVERIFY(openPreviews().isEmpty());
+}
+
+void ReportControlTest::settingsByIdentifierPersistBetweenRuns()
+{
+    ReportControl control(sampleDb, booksTitle, screen_);
+    QCOMPARE(control.property(ReportControl::ReportFileSetting).toString(), QString());
+    QCOMPARE(control.property(ReportControl::SelectionFormulaSetting).toString(), QString());
+    QCOMPARE(control.runCount(), 0);
+    QVERIFY(!control.lastRun());
+
+    control.setProperty(3, sampleReport("FichLibro.rpt"));
+    control.setProperty(13, QStringLiteral("{Libros.IdFicha}=57"));
+    QCOMPARE(control.reportFile(), sampleReport("FichLibro.rpt"));
+    QCOMPARE(control.selectionFormula(), QStringLiteral("{Libros.IdFicha}=57"));
+    QCOMPARE(control.property(3).toString(), sampleReport("FichLibro.rpt"));
+    QCOMPARE(control.property(13).toString(), QStringLiteral("{Libros.IdFicha}=57"));
+    control.setProperty(17, qint16(1));
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.value(0).text));
+    QCOMPARE(control.runCount(), 1);
+    QCOMPARE(control.lastRun()->reportFile, sampleReport("FichLibro.rpt"));
+    QCOMPARE(control.lastRun()->selectionFormula.size(), 19);
+
+    // Not reset by the run: the settings stay for the next one.
+    QCOMPARE(control.reportFile(), sampleReport("FichLibro.rpt"));
+    QCOMPARE(control.selectionFormula(), QStringLiteral("{Libros.IdFicha}=57"));
+
+    // The other print writes both settings again; a second run uses the last values written.
+    control.setReportFile(sampleReport("libros.rpt"));
+    control.setSelectionFormula(QStringLiteral("{Libros.Título} like '*historia*'"));
+    control.run();
+    QCOMPARE(control.runCount(), 2);
+    QCOMPARE(control.lastRun()->reportFile, sampleReport("libros.rpt"));
+    QCOMPARE(control.lastRun()->selectionFormula, QStringLiteral("{Libros.Título} like '*historia*'"));
+    QCOMPARE(control.lastPreview()->report().definition.kind, ReportKind::List);
+    control.setProperty(17, 1);
+    QCOMPARE(control.runCount(), 3);
+    QCOMPARE(control.lastRun()->selectionFormula, QStringLiteral("{Libros.Título} like '*historia*'"));
+    QCOMPARE(openPreviews().size(), 3);
+    QVERIFY(messages_.isEmpty());
+}
+
+void ReportControlTest::runShowsAModelessPreviewTitledWithTheReportTitle()
+{
+    ReportControl control(sampleDb, booksTitle, screen_);
+    QSignalSpy shown(&control, &ReportControl::previewShown);
+    control.setProperty(3, sampleReport("libros.rpt"));
+    control.setProperty(13, QString());
+    control.setProperty(17, 1);  // returns at once: the preview does not block
+    QCOMPARE(shown.size(), 1);
+    ReportPreviewWindow* preview = control.lastPreview();
+    QVERIFY(preview);
+    QCOMPARE(shown.first().first().value<ReportPreviewWindow*>(), preview);
+    QVERIFY(preview->isVisible());
+    QVERIFY(preview->isWindow());
+    QVERIFY(!preview->isModal());
+    QCOMPARE(preview->windowTitle(), booksTitle);
+    QVERIFY(preview->pageCount() > 1);
+    QCOMPARE(int(preview->report().selected.size()), preview->report().records.recordCount());
+
+    preview->close();
+    QTRY_VERIFY(!control.lastPreview());  // the closed window is gone
+}
+
+void ReportControlTest::onlyActionOneRuns_data()
+{
+    QTest::addColumn<QVariant>("action");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("1 as a 16-bit integer") << QVariant::fromValue(qint16(1)) << 1;
+    QTest::newRow("1 as an integer") << QVariant(1) << 1;
+    QTest::newRow("0") << QVariant(0) << 0;
+    QTest::newRow("2") << QVariant(2) << 0;
+}
+
+void ReportControlTest::onlyActionOneRuns()
+{
+    QFETCH(QVariant, action);
+    QFETCH(int, runs);
+    ReportControl control(sampleDb, booksTitle, screen_);
+    control.setProperty(3, sampleReport("libros.rpt"));
+    control.setProperty(17, action);
+    QCOMPARE(control.runCount(), runs);
+    QCOMPARE(openPreviews().size(), runs);
+}
+
+void ReportControlTest::runLeavesTheCallingScreenAsItWas()
+{
+    auto* label = new QLabel(QStringLiteral("1 de 66"), screen_);
+    screen_->resize(400, 300);
+    const QRect geometry = screen_->geometry();
+    ReportControl control(sampleDb, booksTitle, screen_);
+    control.setReportFile(sampleReport("libros.rpt"));
+    control.run();
+    QVERIFY(control.lastPreview());
+    QVERIFY(screen_->isVisible());
+    QCOMPARE(screen_->geometry(), geometry);
+    QCOMPARE(label->text(), QStringLiteral("1 de 66"));
+    QCOMPARE(screen_->windowTitle(), QStringLiteral("Libros"));
+    QVERIFY(!screen_->isAncestorOf(control.lastPreview()));  // its own window, not inside the screen
+}
+
+void ReportControlTest::failuresGiveTheirMessageAndNothingElse_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("report");  // a name in the temporary folder, or "sample:" and a sample report
+    QTest::addColumn<QByteArray>("contents");  // written to the temporary report when not empty
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("message");  // the start of the message; %1 stands for the report path
+
+    const QByteArray good = "VELK informe 1\ntipo: lista\ntabla: Libros\ntítulo: T\nlínea: Autor: | Autor\n";
+    QTest::newRow("missing report file") << sampleDb << "FichLibro.rpt" << QByteArray() << ""
+                                         << "No se encuentra el archivo de informe «%1».";
+    QTest::newRow("malformed report file") << sampleDb << "mal.rpt" << QByteArray("VELK informe 1\ntipo: tabla\n") << ""
+                                           << "El archivo de informe «%1» no es válido, línea 2:";
+    QTest::newRow("another program's report file") << sampleDb << "crystal.rpt" << QByteArray("\xD0\xCF\x11\xE0\0\0", 6) << ""
+                                                   << "El archivo de informe «%1» no es válido: es un archivo binario";
+    QTest::newRow("report names an unknown field") << sampleDb << "campo.rpt" << good + "línea: X: | Signatura\n" << ""
+                                                   << "El archivo de informe «%1» usa en la línea 6 el campo «Signatura»";
+    QTest::newRow("formula with a bare apostrophe") << sampleDb << "sample:libros.rpt" << QByteArray()
+                                                    << "{Libros.Título} like '*L'Esprit*'"
+                                                    << "La fórmula de selección no es válida: se esperaba «and»";
+    QTest::newRow("formula on the other table") << sampleDb << "sample:libros.rpt" << QByteArray() << "{Revistas.Título} like '*a*'"
+                                                << "La fórmula de selección nombra la tabla «Revistas» (posición 1), pero el informe lee la tabla «Libros».";
+    QTest::newRow("formula on an unknown field") << sampleDb << "sample:libros.rpt" << QByteArray() << "{Libros.Signatura} like '*a*'"
+                                                 << "La tabla «Libros» no tiene el campo «Signatura»";
+    QTest::newRow("number against a text field") << sampleDb << "sample:libros.rpt" << QByteArray() << "{Libros.Título}=5"
+                                                 << "La fórmula de selección compara con un número el campo «Título»";
+    QTest::newRow("malformed pattern") << sampleDb << "sample:libros.rpt" << QByteArray() << "{Libros.Título} like '*[abc*'"
+                                       << "El patrón «*[abc*» de la fórmula de selección (posición 17) no es válido";
+    QTest::newRow("missing database") << QStringLiteral("/no/existe/VELK.mdb") << "sample:libros.rpt" << QByteArray() << ""
+                                      << "No se pueden leer los datos del informe «%1»:";
+}
+
+void ReportControlTest::failuresGiveTheirMessageAndNothingElse()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, report);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, formula);
+    QFETCH(QString, message);
+
+    const QString path = report.startsWith(u"sample:") ? sampleReport(report.sliced(7)) : dir_.filePath(report);
+    if (!contents.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    ReportControl control(database, booksTitle, screen_);
+    control.setProperty(3, path);
+    control.setProperty(13, formula);
+    control.setProperty(17, 1);
+
+    QCOMPARE(control.runCount(), 1);
+    QCOMPARE(control.lastRun()->reportFile, path);
+    QCOMPARE(control.lastRun()->selectionFormula, formula);
+    QCOMPARE(messages_.size(), 1);
+    const QString expected = message.contains(QStringLiteral("%1")) ? message.arg(path) : message;
+    QVERIFY2(messages_.first().text.startsWith(expected), qPrintable(messages_.first().text));
+    QCOMPARE(messages_.first().title, booksTitle);
+    QCOMPARE(messages_.first().icon, forms::MessageIcon::Warning);
+    QVERIFY(!control.lastPreview());
+    QVERIFY(openPreviews().isEmpty());
+
+    const QString pdf = dir_.filePath(QStringLiteral("failed.pdf"));
+    QVERIFY(!control.renderToPdf(pdf));
+    QCOMPARE(messages_.size(), 2);
+    QCOMPARE(messages_.last().text, messages_.first().text);
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void ReportControlTest::printingWithoutPrinterSaysSoAndSavingStillWorks()
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("this machine has a printer; printing would open the print dialog");
+    ReportControl control(sampleDb, booksTitle, screen_);
+    control.setReportFile(sampleReport("FichLibro.rpt"));
+    control.setSelectionFormula(QStringLiteral("{Libros.IdFicha}=57"));
+    control.run();
+    ReportPreviewWindow* preview = control.lastPreview();
+    QVERIFY(preview);
+
+    preview->printReport();
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_.first().text.startsWith(QStringLiteral("No hay ninguna impresora instalada.")),
+             qPrintable(messages_.first().text));
+    QCOMPARE(messages_.first().title, booksTitle);
+    QVERIFY(preview->isVisible());
+
+    const QString pdf = dir_.filePath(QStringLiteral("desde-la-vista.pdf"));
+    QVERIFY(preview->savePdfTo(pdf));
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(QFile::exists(pdf));
+    if (testing::havePdfToText())
+        QVERIFY(testing::flattened(testing::pdfPages(pdf).join(u' ')).contains(QStringLiteral("N° ficha: 57")));
+
+    QVERIFY(!preview->savePdfTo(QStringLiteral("/no/existe/carpeta/informe.pdf")));
+    QCOMPARE(messages_.size(), 2);
+    QCOMPARE(messages_.last().text, QStringLiteral("No se puede escribir el archivo PDF «/no/existe/carpeta/informe.pdf»."));
+}
+
+QTEST_MAIN(ReportControlTest)
+#include "tst_report_control.moc"
