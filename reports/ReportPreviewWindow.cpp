@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -36,15 +37,19 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<const PreparedReport> r
     tools->addAction(QStringLiteral("Imprimir…"), this, &ReportPreviewWindow::printReport);
     tools->addAction(QStringLiteral("Guardar como PDF…"), this, &ReportPreviewWindow::saveAsPdf);
     tools->addSeparator();
-    tools->addAction(QStringLiteral("Página anterior"), this,
-                     [this] { preview_->setCurrentPage(preview_->currentPage() - 1); });
-    tools->addAction(QStringLiteral("Página siguiente"), this,
-                     [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
+    tools->addAction(QStringLiteral("Anterior"), this, [this] { preview_->setCurrentPage(preview_->currentPage() - 1); });
+    tools->addAction(QStringLiteral("Siguiente"), this, [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
+    auto* pageLabel = new QLabel(tools);
+    pageLabel->setContentsMargins(8, 0, 8, 0);
+    tools->addWidget(pageLabel);
+    const auto showPage = [this, pageLabel] {
+        pageLabel->setText(QStringLiteral("Página %1 de %2").arg(preview_->currentPage()).arg(preview_->pageCount()));
+    };
+    connect(preview_, &QPrintPreviewWidget::previewChanged, pageLabel, showPage);
     tools->addSeparator();
     tools->addAction(QStringLiteral("Ampliar"), preview_, [this] { preview_->zoomIn(); });
     tools->addAction(QStringLiteral("Reducir"), preview_, [this] { preview_->zoomOut(); });
     tools->addAction(QStringLiteral("Ancho de página"), preview_, &QPrintPreviewWidget::fitToWidth);
-    tools->addAction(QStringLiteral("Página entera"), preview_, &QPrintPreviewWidget::fitInView);
     tools->addSeparator();
     tools->addAction(QStringLiteral("Cerrar"), this, &QWidget::close);
 
@@ -53,7 +58,7 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<const PreparedReport> r
     layout->setSpacing(0);
     layout->addWidget(tools);
     layout->addWidget(preview_);
-    resize(820, 900);
+    resize(900, 720);
 }
 
 ReportPreviewWindow::~ReportPreviewWindow() = default;
