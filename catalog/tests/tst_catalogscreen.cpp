@@ -257,8 +257,8 @@ void CatalogScreenTest::sheetFollowsTheCurrentRecord_data()
     QTest::addColumn<QString>("screen");
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("firma");
-    QTest::addColumn<bool>("signed");
-    QTest::addColumn<bool>("stamped");
+    QTest::addColumn<bool>("isSigned");
+    QTest::addColumn<bool>("isStamped");
     QTest::newRow("books signed, not stamped") << "Libros_Frm" << 42 << "Check8" << true << false;
     QTest::newRow("books stamped, not signed") << "Libros_Frm" << 230 << "Check8" << false << true;
     QTest::newRow("books both") << "Libros_Frm" << 57 << "Check8" << true << true;
@@ -271,8 +271,8 @@ void CatalogScreenTest::sheetFollowsTheCurrentRecord()
     QFETCH(QString, screen);
     QFETCH(int, id);
     QFETCH(QString, firma);
-    QFETCH(bool, signed);
-    QFETCH(bool, stamped);
+    QFETCH(bool, isSigned);
+    QFETCH(bool, isStamped);
     QVERIFY(open(screen));
     search({});
     moveToRecord(id);
@@ -280,11 +280,11 @@ void CatalogScreenTest::sheetFollowsTheCurrentRecord()
     QCOMPARE(caption("Label19"), QString::number(id));
     auto* firmaBox = screen_->control<QCheckBox>(firma);
     auto* selloBox = screen_->control<QCheckBox>("Check7");
-    QCOMPARE(firmaBox->isChecked(), signed);
-    QCOMPARE(selloBox->isChecked(), stamped);
+    QCOMPARE(firmaBox->isChecked(), isSigned);
+    QCOMPARE(selloBox->isChecked(), isStamped);
     QVERIFY(!firmaBox->isEnabled());
     QTest::mouseClick(firmaBox, Qt::LeftButton);
-    QCOMPARE(firmaBox->isChecked(), signed);
+    QCOMPARE(firmaBox->isChecked(), isSigned);
 }
 
 void CatalogScreenTest::printingSendsTheReportFileAndFormula()
