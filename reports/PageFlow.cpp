@@ -20,32 +20,39 @@ void PageFlow::startBlock(bool onNewPage)
 
 void PageFlow::addParagraph(const StyledText& text, const QFont& font, qreal indent, qreal spaceBefore, bool keepWithNext)
 {
-    auto layout = std::make_unique<QTextLayout>(text.text, font, device_);
-    layout->setFormats(text.formats);
+    paragraphs_.push_back(Paragraph{text, font, indent});
+    auto layout = layOut(paragraphs_.back());
+    const qreal height = layout->lineCount() > 0 ? layout->lineAt(layout->lineCount() - 1).rect().bottom() : 0;
+    block_.push_back(Item{Item::Kind::Paragraph, std::move(layout), int(paragraphs_.size()) - 1, spaceBefore, height, keepWithNext});
+}
+
+std::unique_ptr<QTextLayout> PageFlow::layOut(const Paragraph& paragraph) const
+{
+    auto layout = std::make_unique<QTextLayout>(paragraph.text.text, paragraph.font, device_);
+    layout->setFormats(paragraph.text.formats);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
-    layout->setCacheEnabled(true);
     qreal y = 0;
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
         line.setLeadingIncluded(true);
-        line.setLineWidth(width_ - indent);
-        line.setPosition(QPointF(indent, y));
+        line.setLineWidth(width_ - paragraph.indent);
+        line.setPosition(QPointF(paragraph.indent, y));
         y += line.height();
     }
     layout->endLayout();
-    block_.push_back(Item{Item::Kind::Paragraph, std::move(layout), spaceBefore, y, keepWithNext});
+    return layout;
 }
 
 void PageFlow::addRule(qreal spaceAround)
 {
-    block_.push_back(Item{Item::Kind::Rule, nullptr, 0, 2 * spaceAround, false});
+    block_.push_back(Item{Item::Kind::Rule, nullptr, -1, 0, 2 * spaceAround, false});
 }
 
 void PageFlow::addSpace(qreal height)
 {
-    block_.push_back(Item{Item::Kind::Space, nullptr, 0, height, false});
+    block_.push_back(Item{Item::Kind::Space, nullptr, -1, 0, height, false});
 }
 
 void PageFlow::finish()
@@ -94,10 +101,10 @@ void PageFlow::placeBlock()
                 const qreal lineHeight = item.layout->lineAt(l).height();
                 if (y_ > 0 && y_ + lineHeight > height_)
                     newPage();
-                pages_.back().lines.push_back(PlacedLine{item.layout.get(), l, y_});
+                pages_.back().lines.push_back(PlacedLine{item.paragraph, l, y_});
                 y_ += lineHeight;
             }
-            layouts_.push_back(std::move(item.layout));
+            item.layout.reset();
             break;
         }
         case Item::Kind::Rule:
@@ -123,8 +130,14 @@ void PageFlow::paintPage(QPainter& painter, int page, QPointF origin, const QPen
 {
     painter.setPen(Qt::black);
     const Page& placed = pages_[std::size_t(page)];
+    std::unique_ptr<QTextLayout> layout;
+    int laidOut = -1;
     for (const PlacedLine& placedLine : placed.lines) {
-        const QTextLine line = placedLine.layout->lineAt(placedLine.line);
+        if (placedLine.paragraph != laidOut) {
+            laidOut = placedLine.paragraph;
+            layout = layOut(paragraphs_[std::size_t(laidOut)]);
+        }
+        const QTextLine line = layout->lineAt(placedLine.line);
         line.draw(&painter, QPointF(origin.x(), origin.y() + placedLine.y - line.y()));
     }
     painter.setPen(rulePen);

@@ -1,7 +1,9 @@
 #pragma once
 // Pours laid-out paragraphs onto pages of a fixed body height, line by line, so that a long text
 // continues on the next page. Blocks that fit on one page can be kept together, and a caption
-// can be kept with the first line that follows it.
+// can be kept with the first line that follows it. Only the paragraphs' texts are kept once they
+// are placed; a page lays its paragraphs out again when it is painted, so that a catalogue of
+// thousands of records does not hold thousands of pages of glyphs.
 #include <QFont>
 #include <QPointF>
 #include <QString>
@@ -39,15 +41,21 @@ public:
     void paintPage(QPainter& painter, int page, QPointF origin, const QPen& rulePen) const;
 
 private:
+    struct Paragraph {
+        StyledText text;
+        QFont font;
+        qreal indent = 0;
+    };
     struct Item {
         enum class Kind { Paragraph, Rule, Space } kind;
-        std::unique_ptr<QTextLayout> layout;
+        std::unique_ptr<QTextLayout> layout;  // Paragraph: the layout that measured it
+        int paragraph = -1;
         qreal spaceBefore = 0;
         qreal height = 0;  // Rule, Space: the whole height; Paragraph: laid-out height
         bool keepWithNext = false;
     };
     struct PlacedLine {
-        const QTextLayout* layout;
+        int paragraph;
         int line;
         qreal y;
     };
@@ -59,13 +67,14 @@ private:
     void placeBlock();
     void newPage();
     qreal firstLineHeight(std::size_t item) const;
+    std::unique_ptr<QTextLayout> layOut(const Paragraph& paragraph) const;
 
     QPaintDevice* device_;
     qreal width_;
     qreal height_;
     std::vector<Item> block_;
     bool blockOnNewPage_ = false;
-    std::vector<std::unique_ptr<QTextLayout>> layouts_;
+    std::vector<Paragraph> paragraphs_;
     std::vector<Page> pages_;
     qreal y_ = 0;
 };
