@@ -103,8 +103,10 @@ QWidget* makeCheckBox(const ControlSpec& s, QWidget* parent)
 {
     auto* c = new QCheckBox(s.text, parent);
     if (s.backColour != kDefaultColour) {
+        // A button fills its background with the Button role, not Window.
         c->setAutoFillBackground(true);
         setColour(c, QPalette::Window, s.backColour);
+        setColour(c, QPalette::Button, s.backColour);
     }
     setColour(c, QPalette::WindowText, s.foreColour);
     return c;

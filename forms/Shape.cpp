@@ -15,7 +15,7 @@ void Shape::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(border_, 1));
     p.setBrush(fill_);
-    const qreal radius = qMin(width(), height()) / 10.0;
+    const qreal radius = qMin(16.0, qMin(width(), height()) / 8.0);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 

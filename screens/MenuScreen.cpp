@@ -2,6 +2,7 @@
 
 #include "Installation.h"
 #include "RichTextBox.h"
+#include "Assets.h"
 #include "ScreenRegistry.h"
 
 using namespace forms;
@@ -64,6 +65,7 @@ QWidget* makeDocumentBox(const ControlSpec& spec, QWidget* parent)
 
 MenuScreen::MenuScreen() : Screen("Menu_Frm", kWindow)
 {
+    registerScreenPictures();
     buildControls(controlTable(), makeDocumentBox);
     onClick(control("Command1"), [this] { Command1_Click(); });
     onClick(control("Command2"), [this] { Command2_Click(); });

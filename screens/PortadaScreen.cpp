@@ -1,5 +1,6 @@
 #include "PortadaScreen.h"
 
+#include "Assets.h"
 #include "ScreenRegistry.h"
 
 using namespace forms;
@@ -27,6 +28,7 @@ Layout controlTable()
 
 PortadaScreen::PortadaScreen() : Screen("Portada_Frm", kWindow)
 {
+    registerScreenPictures();
     buildControls(controlTable());
     onClick(control("Command1"), [this] { Command1_Click(); });
     onClick(control("Command2"), [this] { Command2_Click(); });
