@@ -2,11 +2,14 @@
 
 #include "ReaderProcess.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 namespace jet {
 
@@ -23,6 +26,19 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+#ifdef Q_OS_WIN
+bool stampOf(const QString& path, FileStamp& stamp)
+{
+    // No inode here: a replaced file shows by its creation time.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    stamp.size = info.size();
+    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
+    stamp.inode = quint64(info.birthTime().toMSecsSinceEpoch());
+    return true;
+}
+#else
 bool stampOf(const QString& path, FileStamp& stamp)
 {
     struct stat info {};
@@ -34,6 +50,7 @@ bool stampOf(const QString& path, FileStamp& stamp)
     stamp.inode = quint64(info.st_ino);
     return true;
 }
+#endif
 
 struct CachedTable {
     FileStamp stamp;

@@ -2,7 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
+#ifdef _WIN32
+#include <io.h>
+#define write_fd(fd, data, size) ::_write(fd, data, unsigned(size))
+#else
 #include <unistd.h>
+#define write_fd(fd, data, size) ::write(fd, data, size)
+#endif
 
 namespace jet::wire {
 
@@ -47,7 +53,7 @@ private:
     void direct(const char* data, std::size_t size)
     {
         while (ok_ && size > 0) {
-            const ssize_t n = ::write(fd_, data, size);
+            const auto n = write_fd(fd_, data, size);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {

@@ -14,40 +14,81 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <vector>
+#else
 #include <sys/mman.h>
+#include <unistd.h>
+#endif
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
+
+// The file's bytes, read-only, for libmdb to read its pages from memory rather than with two or
+// three system calls a page: mapped where the system can, read whole elsewhere.
+class FileBytes {
+public:
+    bool open(const char* path, std::size_t size)
+    {
+        size_ = size;
+#ifdef _WIN32
+        std::FILE* f = std::fopen(path, "rb");
+        if (!f)
+            return false;
+        copy_.resize(size);
+        const bool whole = std::fread(copy_.data(), 1, size, f) == size;
+        std::fclose(f);
+        data_ = copy_.data();
+        return whole;
+#else
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (bytes == MAP_FAILED)
+            return false;
+        data_ = bytes;
+        return true;
+#endif
+    }
+    ~FileBytes()
+    {
+#ifndef _WIN32
+        if (data_)
+            ::munmap(data_, size_);
+#endif
+    }
+    void* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    void* data_ = nullptr;
+    std::size_t size_ = 0;
+#ifdef _WIN32
+    std::vector<char> copy_;
+#endif
+};
 
 int run(const char* path, const char* tableName)
 {
     struct stat info {};
     if (::stat(path, &info) != 0)
         return jet::ReaderExit::FileMissing;
-    if (!S_ISREG(info.st_mode))
+    if (!(info.st_mode & S_IFREG))
         return jet::ReaderExit::NotAccess;
-    if (::access(path, R_OK) != 0)
-        return jet::ReaderExit::FileUnreadable;
     if (info.st_size == 0)
         return jet::ReaderExit::NotAccess;
-    // Mapped read-only, so that libmdb reads its pages from memory rather than with two or
-    // three system calls a page.
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    FileBytes bytes;
+    if (!bytes.open(path, std::size_t(info.st_size)))
         return jet::ReaderExit::FileUnreadable;
-    void* bytes = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (bytes == MAP_FAILED)
-        return jet::ReaderExit::FileUnreadable;
-    MdbHandle* mdb = mdb_open_buffer(bytes, std::size_t(info.st_size), MDB_NOFLAGS);
-    if (!mdb) {
-        ::munmap(bytes, std::size_t(info.st_size));
+    MdbHandle* mdb = mdb_open_buffer(bytes.data(), bytes.size(), MDB_NOFLAGS);
+    if (!mdb)
         return jet::ReaderExit::NotAccess;
-    }
     int status = jet::ReaderExit::Ok;
     {
         jet::MdbDecoder decoder(mdb, std::uint64_t(info.st_size));
@@ -58,7 +99,7 @@ int run(const char* path, const char* tableName)
             jet::wire::Table table;
             switch (decoder.decode(tableName, table)) {
             case jet::DecodeStatus::Ok:
-                if (!jet::wire::write(STDOUT_FILENO, table))
+                if (!jet::wire::write(fileno(stdout), table))
                     status = jet::ReaderExit::OutputClosed;
                 break;
             case jet::DecodeStatus::NoSuchTable:
@@ -71,7 +112,6 @@ int run(const char* path, const char* tableName)
         }
     }
     mdb_close(mdb);
-    ::munmap(bytes, std::size_t(info.st_size));
     return status;
 }
 
@@ -79,12 +119,16 @@ int run(const char* path, const char* tableName)
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+#else
     std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
+#endif
 #ifdef __linux__
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // a reader stuck in a damaged file dies with VELK
 #endif
 #ifdef F_SETPIPE_SZ
-    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);  // fewer, larger hand-overs; best effort
+    ::fcntl(fileno(stdout), F_SETPIPE_SZ, 1 << 20);  // fewer, larger hand-overs; best effort
 #endif
     if (argc == 3 && std::strcmp(argv[1], "--list") == 0)
         return run(argv[2], nullptr);
