@@ -1,6 +1,7 @@
 // The six windows and every move between them, driven through their buttons.
 #include "AppScreens.h"
 #include "CatalogScreen.h"
+#include "Installation.h"
 #include "MessageBox.h"
 #include "Screen.h"
 #include "ScreenRegistry.h"
@@ -9,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -29,6 +31,7 @@ private slots:
     void locationWindowOpensOnceAndCloses();
     void catalogueScreenAlwaysOpensFresh();
     void closingACatalogueScreenEndsTheProgram();
+    void menuStaysWhenTheCatalogueCannotOpen();
 
 private:
     void click(const QString& screen, const QString& control);
@@ -228,6 +231,22 @@ void NavigationTest::closingACatalogueScreenEndsTheProgram()
     ScreenRegistry::instance().find("Revistas_Frm")->close();
     QVERIFY(!loaded("Ubica_Frm"));
     QTRY_COMPARE(ends_, 1);
+}
+
+void NavigationTest::menuStaysWhenTheCatalogueCannotOpen()
+{
+    const QString missing = QDir::temp().filePath("velk-no-existe/VELK.mdb");
+    data::setDatabasePathForTests(missing);
+    Show("Menu_Frm");
+    click("Menu_Frm", "Command1");
+    data::setDatabasePathForTests(QString());
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(messages_[0].text.contains(missing));
+    QVERIFY(loaded("Menu_Frm"));
+    QVERIFY(!loaded("Libros_Frm"));
+    QVERIFY(!loaded("Ubica_Frm"));
+    QCoreApplication::processEvents();
+    QCOMPARE(ends_, 0);
 }
 
 QTEST_MAIN(NavigationTest)
