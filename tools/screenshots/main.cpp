@@ -1,8 +1,10 @@
 // Saves a picture of every screen and panel of VELK on the installed library, for a look by eye:
 //   velk-screenshots <folder>
+// and renders the list and record reports of each catalogue screen to PDF beside them.
 #include "AppScreens.h"
 #include "CatalogScreen.h"
 #include "DataControl.h"
+#include "ReportControl.h"
 #include "Screen.h"
 #include "ScreenRegistry.h"
 #include "Startup.h"
@@ -41,8 +43,16 @@ void catalogue(const QString& screen, const QString& prefix, int record)
     click(screen, "Command4");
     s->control<data::DataControl>("Data1")->moveTo(record);
     save(screen, prefix + "-2-lista");
+    auto* report = s->reportControl();
+    report->setReportFile(s->profile().listReportFile);
+    report->setSelectionFormula(s->vfiltro());
+    report->renderToPdf(QDir(folder).filePath(prefix + "-lista.pdf"));
     click(screen, "Command5");
     save(screen, prefix + "-3-ficha");
+    report->setReportFile(s->profile().recordReportFile);
+    report->setSelectionFormula(s->profile().recordFilterPrefix
+                                + s->control<data::DataControl>("Data1")->fieldValue("IdFicha").toString());
+    report->renderToPdf(QDir(folder).filePath(prefix + "-ficha.pdf"));
     click(screen, "Command8");
     save("Ubica_Frm", "ubica");
     click("Ubica_Frm", "Command1");
