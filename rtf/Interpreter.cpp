@@ -15,17 +15,6 @@ namespace {
 constexpr qsizetype maxPictureBytes = 64 * 1024 * 1024;
 constexpr int maxImageSide = 4000;
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 QString specialCharacter(QByteArrayView word)
 {
     struct Special { const char* word; char16_t character; };

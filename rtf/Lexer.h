@@ -6,6 +6,9 @@
 
 namespace rtf {
 
+// The value of one hexadecimal digit, or -1 for any other character.
+int hexValue(char c);
+
 struct Token {
     enum Kind { End, GroupOpen, GroupClose, Word, Symbol, HexByte, Text, Binary };
     Kind kind = End;
