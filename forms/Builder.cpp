@@ -68,6 +68,20 @@ QWidget* makeButton(const ControlSpec& s, QWidget* parent)
     return b;
 }
 
+// A face of one flat colour inside the usual raised border, as the graphical style draws it;
+// the style's own shading would lighten the colour.
+QWidget* makeGraphicButton(const ControlSpec& s, QWidget* parent)
+{
+    auto* b = new QPushButton(parent);
+    b->setAutoDefault(false);
+    const QColor face = colour(s.backColour == kDefaultColour ? 0x8000000F : s.backColour);
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset %2; }"
+                                    "QPushButton:pressed { border-style: inset; }"
+                                    "QPushButton:focus { outline: 1px dotted %3; }")
+                         .arg(face.name(), face.lighter(220).name(), face.lighter(300).name()));
+    return b;
+}
+
 QWidget* makeTextBox(const ControlSpec& s, QWidget* parent)
 {
     QWidget* box;
@@ -130,7 +144,7 @@ QWidget* makeBuiltIn(const ControlSpec& s, QWidget* parent)
     case Kind::Frame: return makeFrame(s, parent);
     case Kind::Label: return makeLabel(s, parent);
     case Kind::Button:
-    case Kind::GraphicButton: return makeButton(s, parent);
+    case Kind::GraphicButton: return makeGraphicButton(s, parent);
     case Kind::TextBox: return makeTextBox(s, parent);
     case Kind::CheckBox: return makeCheckBox(s, parent);
     case Kind::Shape:
