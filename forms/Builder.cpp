@@ -143,7 +143,7 @@ QWidget* makeBuiltIn(const ControlSpec& s, QWidget* parent)
     switch (s.kind) {
     case Kind::Frame: return makeFrame(s, parent);
     case Kind::Label: return makeLabel(s, parent);
-    case Kind::Button:
+    case Kind::Button: return makeButton(s, parent);
     case Kind::GraphicButton: return makeGraphicButton(s, parent);
     case Kind::TextBox: return makeTextBox(s, parent);
     case Kind::CheckBox: return makeCheckBox(s, parent);

@@ -101,7 +101,9 @@ void FormsTest::builderNamesPlacesAndStyles()
     build(&client, {frame("Frame1").at(240, 240).size(3000, 1500).back(0x00FFC0C0),
                     label("Label1", "Orvendel").in("Frame1").at(150, 300).size(1500, 600).font(24, kBold)
                         .fore(0x00FF8080).align(Align::Right),
-                    textBox("Text1").in("Frame1").at(0, 0).size(600, 300).maxChars(4).tip("(1772-1975)")},
+                    textBox("Text1").in("Frame1").at(0, 0).size(600, 300).maxChars(4).tip("(1772-1975)"),
+                    button("Command1", "Cerrar").font(9.75, kBold),
+                    graphicButton("Command2").back(0x00800000)},
           controls);
     auto* label = controls.get<QLabel>("Label1");
     QVERIFY(label);
@@ -117,6 +119,9 @@ void FormsTest::builderNamesPlacesAndStyles()
     auto* text = controls.get<QLineEdit>("Text1");
     QCOMPARE(text->maxLength(), 4);
     QCOMPARE(text->toolTip(), QString("(1772-1975)"));
+    QCOMPARE(controls.get<QPushButton>("Command1")->text(), QString("Cerrar"));
+    QVERIFY(controls.get<QPushButton>("Command2")->text().isEmpty());
+    QVERIFY(controls.get<QPushButton>("Command2")->styleSheet().contains("#000080"));
 }
 
 void FormsTest::tabOrderAndFirstFocus()
