@@ -1,6 +1,7 @@
 #include "RichTextBox.h"
 
 #include "RtfReader.h"
+#include "Twips.h"
 
 #include <QFile>
 #include <QDir>
@@ -27,14 +28,7 @@ RichTextBox::RichTextBox(const QString& filePath, QWidget* parent)
 
 QFont RichTextBox::defaultFont()
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    return font;
+    return forms::msSansSerif(8.25);
 }
 
 QColor RichTextBox::backgroundColor()
