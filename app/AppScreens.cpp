@@ -1,23 +1,24 @@
 #include "AppScreens.h"
 
 #include "CatalogScreen.h"
-#include "CreditosScreen.h"
+#include "CoverScreen.h"
+#include "CreditsScreen.h"
+#include "LocationCodesScreen.h"
 #include "MenuScreen.h"
-#include "PortadaScreen.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
-#include "UbicaScreen.h"
 
 namespace app {
 
 void defineScreens()
 {
-    auto& screens = forms::ScreenRegistry::instance();
-    screens.define("Portada_Frm", &PortadaScreen::create);
-    screens.define("Creditos_Frm", &CreditosScreen::create);
-    screens.define("Menu_Frm", &MenuScreen::create);
-    screens.define("Libros_Frm", &catalog::CatalogScreen::createLibros);
-    screens.define("Revistas_Frm", &catalog::CatalogScreen::createRevistas);
-    screens.define("Ubica_Frm", &UbicaScreen::create);
+    auto& registry = forms::ScreenRegistry::instance();
+    registry.define(screens::kCover, &screens::CoverScreen::create);
+    registry.define(screens::kCredits, &screens::CreditsScreen::create);
+    registry.define(screens::kMenu, &screens::MenuScreen::create);
+    registry.define(screens::kBooks, &catalog::CatalogScreen::createBooks);
+    registry.define(screens::kPeriodicals, &catalog::CatalogScreen::createPeriodicals);
+    registry.define(screens::kLocationCodes, &screens::LocationCodesScreen::create);
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 // VELK: consults the inventory of a private library kept in an Access database.
 #include "AppScreens.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "Startup.h"
 
@@ -10,6 +11,6 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     app::prepareApplication(application);
     app::defineScreens();
-    forms::Show("Portada_Frm");
+    forms::showScreen(screens::kCover);
     return application.exec();
 }

@@ -27,13 +27,12 @@ struct CriterionRow {
 struct CatalogProfile {
     QString screen;
     QString caption;
-    QString mainTable;
     QString statementHead;
     QString statementTail;
     std::vector<CriterionRow> criteria;
 
-    QString listReportFile;
-    QString recordReportFile;
+    QString listReport;    // report files, in the installation folder
+    QString recordReport;
     QString recordFilterPrefix;
     QString reportTitle;
 
@@ -42,8 +41,8 @@ struct CatalogProfile {
     data::GridSettings gridSettings;
 };
 
-const CatalogProfile& librosProfile();
-const CatalogProfile& revistasProfile();
+const CatalogProfile& booksProfile();
+const CatalogProfile& periodicalsProfile();
 
 // The criterion row of a table field, with its pieces made by the one pattern they all follow.
 CriterionRow criterion(const QString& table, const QString& checkBox, const QString& caption,

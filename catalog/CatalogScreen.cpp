@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "QueryBuilder.h"
 #include "ReportControl.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 
 #include <QCheckBox>
@@ -39,54 +40,54 @@ CatalogScreen::CatalogScreen(const CatalogProfile& profile)
     grid->setColumns(profile.gridColumns);
     grid->setSettings(profile.gridSettings);
     data::bindViews(profile.layout, controls());
-    Data1 = control<data::DataControl>("Data1");
-    CrystalReport1 = new reports::ReportControl(data::databasePath(), profile.reportTitle, this);
-    CrystalReport1->setObjectName("CrystalReport1");
+    selection_ = control<data::DataControl>("Data1");
+    reportControl_ = new reports::ReportControl(data::databasePath(), profile.reportTitle, this);
+    reportControl_->setObjectName("CrystalReport1");
 
-    connect(Data1, &data::DataControl::Reposition, this, &CatalogScreen::Data1_Reposition);
-    onClick(control("Command1"), [this] { Command1_Click(); });
-    onClick(control("Command2"), [this] { Command2_Click(); });
-    onClick(control("Command3"), [this] { Command3_Click(); });
-    onClick(control("Command4"), [this] { Command4_Click(); });
-    onClick(control("Command5"), [this] { Command5_Click(); });
-    onClick(control("Command6"), [this] { Command6_Click(); });
-    onClick(control("Command7"), [this] { Command7_Click(); });
-    onClick(control("Command8"), [this] { Command8_Click(); });
-    onClick(control("Command9"), [this] { Command9_Click(); });
+    connect(selection_, &data::DataControl::repositioned, this, &CatalogScreen::showPosition);
+    onClick(control("Command1"), [this] { printSelection(); });
+    onClick(control("Command2"), [this] { returnToMenu(); });
+    onClick(control("Command3"), [this] { clearCriteria(); });
+    onClick(control("Command4"), [this] { search(); });
+    onClick(control("Command5"), [this] { showSheet(); });
+    onClick(control("Command6"), [this] { showCriteria(); });
+    onClick(control("Command7"), [this] { showList(); });
+    onClick(control("Command8"), [this] { showLocationCodes(); });
+    onClick(control("Command9"), [this] { printRecord(); });
     // Closed through its title bar, the screen takes its location-code window with it.
-    connect(this, &Screen::closeRequested, this, [] { Unload("Ubica_Frm"); });
+    connect(this, &Screen::closeRequested, this, [] { unloadScreen(screens::kLocationCodes); });
 }
 
-Screen* CatalogScreen::create(const CatalogProfile& profile)
+std::unique_ptr<Screen> CatalogScreen::create(const CatalogProfile& profile)
 {
-    auto* screen = new CatalogScreen(profile);
+    std::unique_ptr<CatalogScreen> screen(new CatalogScreen(profile));
     QString error;
     if (!data::openAll(screen->controls(), &error)) {
-        delete screen;
+        screen.reset();
         showMessage(nullptr, {error, profile.caption, MessageIcon::Critical});
         return nullptr;
     }
     return screen;
 }
 
-void CatalogScreen::Form_Load()
+void CatalogScreen::load()
 {
     placeTopLeft();
-    setPanels(true, false, false);
-    Load("Ubica_Frm");
+    showPanels(true, false, false);
+    loadScreen(screens::kLocationCodes);
 }
 
-void CatalogScreen::setPanels(bool criteria, bool list, bool sheet)
+void CatalogScreen::showPanels(bool criteria, bool list, bool sheet)
 {
     control("Frame1")->setVisible(criteria);
     control("Frame2")->setVisible(list);
     control("Frame3")->setVisible(sheet);
 }
 
-void CatalogScreen::Data1_Reposition()
+void CatalogScreen::showPosition()
 {
-    control<QLabel>("Label2")->setText(QString::number(Data1->absolutePosition() + 1));
-    control<QLabel>("Label4")->setText(QString::number(Data1->recordCount()));
+    control<QLabel>("Label2")->setText(QString::number(selection_->absolutePosition() + 1));
+    control<QLabel>("Label4")->setText(QString::number(selection_->recordCount()));
 }
 
 QString CatalogScreen::criterionText(const CriterionRow& row) const
@@ -109,38 +110,36 @@ std::vector<CriterionInput> CatalogScreen::criteriaInputs() const
     return inputs;
 }
 
-bool CatalogScreen::refreshData1()
+bool CatalogScreen::refreshSelection()
 {
     QString error;
-    if (Data1->refresh(&error))
+    if (selection_->refresh(&error))
         return true;
     // A statement the engine refuses: the reader is told and keeps the criteria panel as it was.
     showMessage(this, {error, QStringLiteral("Consulta no válida"), MessageIcon::Warning});
-    setCursor(Qt::ArrowCursor);
     return false;
 }
 
-void CatalogScreen::Command4_Click()
+void CatalogScreen::search()
 {
-    Data1->setRecordSource(profile_.statementHead + profile_.statementTail);
-    if (!refreshData1())
+    selection_->setRecordSource(profile_.statementHead + profile_.statementTail);
+    if (!refreshSelection())
         return;
     const Query query = buildQuery(profile_, criteriaInputs());
-    Data1->setRecordSource(query.statement);
-    if (!refreshData1())
+    selection_->setRecordSource(query.statement);
+    if (!refreshSelection())
         return;
-    vfiltro_ = query.filter;
-    if (Data1->recordCount() < 1) {
+    lastSearchFilter_ = query.filter;
+    if (selection_->recordCount() < 1) {
         showMessage(this, {QStringLiteral("No existen fichas para esta selección"),
                            QStringLiteral("Selección sin fichas"), MessageIcon::None});
     } else {
         control("Frame1")->setVisible(false);
         control("Frame2")->setVisible(true);
     }
-    setCursor(Qt::ArrowCursor);
 }
 
-void CatalogScreen::Command3_Click()
+void CatalogScreen::clearCriteria()
 {
     for (const CriterionRow& row : profile_.criteria)
         setChecked(control(row.checkBox), false);
@@ -153,47 +152,47 @@ void CatalogScreen::Command3_Click()
     }
 }
 
-void CatalogScreen::Command2_Click()
+void CatalogScreen::returnToMenu()
 {
-    if (!Show("Menu_Frm"))
+    if (!showScreen(screens::kMenu))
         return;
-    Unload(profile_.screen);
-    Unload("Ubica_Frm");
+    unloadScreen(profile_.screen);
+    unloadScreen(screens::kLocationCodes);
 }
 
-void CatalogScreen::Command5_Click()
+void CatalogScreen::showSheet()
 {
-    setPanels(false, false, true);
+    showPanels(false, false, true);
 }
 
-void CatalogScreen::Command6_Click()
+void CatalogScreen::showCriteria()
 {
-    setPanels(true, false, false);
+    showPanels(true, false, false);
 }
 
-void CatalogScreen::Command7_Click()
+void CatalogScreen::showList()
 {
-    setPanels(false, true, false);
+    showPanels(false, true, false);
 }
 
-void CatalogScreen::Command8_Click()
+void CatalogScreen::showLocationCodes()
 {
-    Show("Ubica_Frm");
+    showScreen(screens::kLocationCodes);
 }
 
-void CatalogScreen::Command1_Click()
+void CatalogScreen::printSelection()
 {
-    CrystalReport1->setProperty(3, profile_.listReportFile);
-    CrystalReport1->setProperty(13, vfiltro_);
-    CrystalReport1->setProperty(17, 1);
+    reportControl_->setReportFile(data::installedFile(profile_.listReport));
+    reportControl_->setSelectionFormula(lastSearchFilter_);
+    reportControl_->run();
 }
 
-void CatalogScreen::Command9_Click()
+void CatalogScreen::printRecord()
 {
-    CrystalReport1->setProperty(3, profile_.recordReportFile);
-    const QVariant id = Data1->fieldValue(QStringLiteral("IdFicha"));
-    CrystalReport1->setProperty(13, profile_.recordFilterPrefix + id.toString());
-    CrystalReport1->setProperty(17, 1);
+    reportControl_->setReportFile(data::installedFile(profile_.recordReport));
+    const QVariant id = selection_->fieldValue(QStringLiteral("IdFicha"));
+    reportControl_->setSelectionFormula(profile_.recordFilterPrefix + id.toString());
+    reportControl_->run();
 }
 
 }  // namespace catalog

@@ -4,6 +4,10 @@
 #include "CatalogProfile.h"
 #include "Screen.h"
 
+#include <QPointer>
+
+#include <memory>
+
 namespace data {
 class DataControl;
 }
@@ -13,41 +17,44 @@ class ReportControl;
 
 namespace catalog {
 
+struct CriterionInput;
+
 class CatalogScreen : public forms::Screen {
     Q_OBJECT
 public:
     // Null when the screen's data controls cannot open the catalogue (the reader has been told).
-    static forms::Screen* create(const CatalogProfile& profile);
-    static forms::Screen* createLibros() { return create(librosProfile()); }
-    static forms::Screen* createRevistas() { return create(revistasProfile()); }
+    static std::unique_ptr<forms::Screen> create(const CatalogProfile& profile);
+    static std::unique_ptr<forms::Screen> createBooks() { return create(booksProfile()); }
+    static std::unique_ptr<forms::Screen> createPeriodicals() { return create(periodicalsProfile()); }
 
     const CatalogProfile& profile() const { return profile_; }
-    const QString& vfiltro() const { return vfiltro_; }
-    reports::ReportControl* reportControl() const { return CrystalReport1; }
+    // The report filter of the last search; empty until the first search.
+    const QString& lastSearchFilter() const { return lastSearchFilter_; }
+    reports::ReportControl* reportControl() const { return reportControl_; }
 
-    void Form_Load() override;
-    void Command1_Click();  // "Imprimir"
-    void Command2_Click();  // "Regresar" on the criteria panel
-    void Command3_Click();  // "Limpiar selección"
-    void Command4_Click();  // "Realizar consulta"
-    void Command5_Click();  // "Ver ficha completa"
-    void Command6_Click();  // "Regresar" on the result list
-    void Command7_Click();  // "Regresar" on the record sheet
-    void Command8_Click();  // "?"
-    void Command9_Click();  // "Imprimir ficha"
-    void Data1_Reposition();
+    void load() override;
+    void search();             // "Realizar consulta"
+    void clearCriteria();      // "Limpiar selección"
+    void returnToMenu();       // "Regresar" on the criteria panel
+    void showSheet();          // "Ver ficha completa"
+    void showCriteria();       // "Regresar" on the result list
+    void showList();           // "Regresar" on the record sheet
+    void showLocationCodes();  // "?"
+    void printSelection();     // "Imprimir"
+    void printRecord();        // "Imprimir ficha"
+    void showPosition();       // the counter, whenever a record becomes current
 
 private:
     explicit CatalogScreen(const CatalogProfile& profile);
-    void setPanels(bool criteria, bool list, bool sheet);
-    bool refreshData1();
+    void showPanels(bool criteria, bool list, bool sheet);
+    bool refreshSelection();
     QString criterionText(const CriterionRow& row) const;
-    std::vector<struct CriterionInput> criteriaInputs() const;
+    std::vector<CriterionInput> criteriaInputs() const;
 
     const CatalogProfile& profile_;
-    QString vfiltro_;
-    data::DataControl* Data1 = nullptr;
-    reports::ReportControl* CrystalReport1 = nullptr;
+    QString lastSearchFilter_;
+    QPointer<data::DataControl> selection_;  // Data1: the whole table, or the last search's records
+    reports::ReportControl* reportControl_ = nullptr;  // a child of the screen
 };
 
 }  // namespace catalog

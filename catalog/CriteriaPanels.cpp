@@ -18,7 +18,7 @@ Layout panelFrames()
     };
 }
 
-Layout librosCriteriaPanel()
+Layout booksCriteriaPanel()
 {
     constexpr std::uint32_t back = 0x00800000, text = 0x00C0C0C0;
     return {
@@ -45,7 +45,7 @@ Layout librosCriteriaPanel()
     };
 }
 
-Layout revistasCriteriaPanel()
+Layout periodicalsCriteriaPanel()
 {
     constexpr std::uint32_t back = 0x00400000, text = 0x00E0E0E0;
     return {

@@ -3,7 +3,7 @@
 
 namespace catalog {
 
-std::vector<data::GridColumn> librosGridColumns()
+std::vector<data::GridColumn> booksGridColumns()
 {
     return {
         {"IdFicha", "IdFicha", "", 1050},
@@ -39,7 +39,7 @@ std::vector<data::GridColumn> librosGridColumns()
     };
 }
 
-std::vector<data::GridColumn> revistasGridColumns()
+std::vector<data::GridColumn> periodicalsGridColumns()
 {
     return {
         {"N° ficha", "IdFicha", "", 2505},

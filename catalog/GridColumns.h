@@ -5,7 +5,7 @@
 
 namespace catalog {
 
-std::vector<data::GridColumn> librosGridColumns();
-std::vector<data::GridColumn> revistasGridColumns();
+std::vector<data::GridColumn> booksGridColumns();
+std::vector<data::GridColumn> periodicalsGridColumns();
 
 }  // namespace catalog

@@ -6,13 +6,13 @@ namespace catalog {
 
 forms::Layout panelFrames();  // Frame1, Frame2, Frame3: stacked at the same place
 
-forms::Layout librosCriteriaPanel();
-forms::Layout revistasCriteriaPanel();
+forms::Layout booksCriteriaPanel();
+forms::Layout periodicalsCriteriaPanel();
 
-forms::Layout librosResultPanel();
-forms::Layout revistasResultPanel();
+forms::Layout booksResultPanel();
+forms::Layout periodicalsResultPanel();
 
-forms::Layout librosSheetPanel();
-forms::Layout revistasSheetPanel();
+forms::Layout booksSheetPanel();
+forms::Layout periodicalsSheetPanel();
 
 }  // namespace catalog

@@ -1,7 +1,7 @@
 // The two profiles: the books screen and the periodicals screen.
 #include "CatalogProfile.h"
 #include "GridColumns.h"
-#include "Installation.h"
+#include "ScreenNames.h"
 #include "Panels.h"
 
 namespace catalog {
@@ -20,13 +20,12 @@ data::GridSettings gridSettings(std::uint32_t background)
     return {"Obras seleccionadas", 9.75, 8.25, 0x00C00000, background, true};
 }
 
-CatalogProfile makeLibros()
+CatalogProfile makeBooks()
 {
     const QString t = QStringLiteral("Libros");
     CatalogProfile p;
-    p.screen = "Libros_Frm";
+    p.screen = screens::kBooks;
     p.caption = "VELK - Libros";
-    p.mainTable = t;
     p.statementHead = "Select * from Libros";
     p.statementTail = " order by Libros.IdFicha";
     p.criteria = {criterion(t, "Check1", "Autor", "Text1", "Autor"),
@@ -35,23 +34,22 @@ CatalogProfile makeLibros()
                   criterion(t, "Check4", "Materia", "DBCombo2", "Disciplina"),
                   criterion(t, "Check5", "Idioma", "DBCombo3", "Idioma"),
                   criterion(t, "Check6", "Año", "Text6", "Año")};
-    p.listReportFile = data::installedFile("libros.rpt");
-    p.recordReportFile = data::installedFile("FichLibro.rpt");
+    p.listReport = "libros.rpt";
+    p.recordReport = "FichLibro.rpt";
     p.recordFilterPrefix = "{Libros.IdFicha}=";
     p.reportTitle = "VELK - Impresión de fichas de libros";
-    p.layout = screenLayout(librosCriteriaPanel(), librosResultPanel(), librosSheetPanel());
-    p.gridColumns = librosGridColumns();
+    p.layout = screenLayout(booksCriteriaPanel(), booksResultPanel(), booksSheetPanel());
+    p.gridColumns = booksGridColumns();
     p.gridSettings = gridSettings(0x80000005);
     return p;
 }
 
-CatalogProfile makeRevistas()
+CatalogProfile makePeriodicals()
 {
     const QString t = QStringLiteral("Revistas");
     CatalogProfile p;
-    p.screen = "Revistas_Frm";
+    p.screen = screens::kPeriodicals;
     p.caption = "VELK - Revistas";
-    p.mainTable = t;
     p.statementHead = "Select * from Revistas";
     p.statementTail = " order by Revistas.IdFicha";
     p.criteria = {criterion(t, "Check2", "Título", "Text2", "Título"),
@@ -59,27 +57,27 @@ CatalogProfile makeRevistas()
                   criterion(t, "Check4", "Materia", "DBCombo2", "Disciplina"),
                   criterion(t, "Check5", "Idioma", "DBCombo3", "Idioma"),
                   criterion(t, "Check6", "Año", "Text6", "Año2")};
-    p.listReportFile = data::installedFile("revistas.rpt");
-    p.recordReportFile = data::installedFile("FichRev.rpt");
+    p.listReport = "revistas.rpt";
+    p.recordReport = "FichRev.rpt";
     p.recordFilterPrefix = "{Revistas.IdFicha}=";
     p.reportTitle = "VELK - Impresión de fichas de publicaciones periódicas";
-    p.layout = screenLayout(revistasCriteriaPanel(), revistasResultPanel(), revistasSheetPanel());
-    p.gridColumns = revistasGridColumns();
+    p.layout = screenLayout(periodicalsCriteriaPanel(), periodicalsResultPanel(), periodicalsSheetPanel());
+    p.gridColumns = periodicalsGridColumns();
     p.gridSettings = gridSettings(0x00FFFFFF);
     return p;
 }
 
 }  // namespace
 
-const CatalogProfile& librosProfile()
+const CatalogProfile& booksProfile()
 {
-    static const CatalogProfile profile = makeLibros();
+    static const CatalogProfile profile = makeBooks();
     return profile;
 }
 
-const CatalogProfile& revistasProfile()
+const CatalogProfile& periodicalsProfile()
 {
-    static const CatalogProfile profile = makeRevistas();
+    static const CatalogProfile profile = makePeriodicals();
     return profile;
 }
 

@@ -17,20 +17,20 @@ QString criterionValue(const QString& typed)
 
 Query buildQuery(const CatalogProfile& profile, const std::vector<CriterionInput>& inputs)
 {
-    int clauseFlag = 0;
+    bool firstClause = true;  // the first ticked criterion opens the where clause
     Query q{profile.statementHead, QString()};
     for (std::size_t i = 0; i < profile.criteria.size() && i < inputs.size(); ++i) {
         if (!inputs[i].ticked)
             continue;
         const CriterionRow& row = profile.criteria[i];
         const QString value = criterionValue(inputs[i].value);
-        if (clauseFlag == 1) {
+        if (firstClause) {
+            q.statement += row.sqlFirst + value + kValueClosing;
+            q.filter += row.filterFirst + value + kValueClosing;
+            firstClause = false;
+        } else {
             q.statement += row.sqlLater + value + kValueClosing;
             q.filter += row.filterLater + value + kValueClosing;
-        } else {
-            q.statement += row.sqlFirst + value + kValueClosing;
-            clauseFlag = 1;
-            q.filter += row.filterFirst + value + kValueClosing;
         }
     }
     q.statement += profile.statementTail;

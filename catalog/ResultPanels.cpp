@@ -11,7 +11,7 @@ constexpr std::uint32_t kValue = 0x00C00000;
 constexpr std::uint32_t kBlue = 0x00FF0000;
 }  // namespace
 
-Layout librosResultPanel()
+Layout booksResultPanel()
 {
     return {
         grid("DBGrid1", "Data1").in("Frame2").at(240, 240).size(10935, 4335).font(8.25, kBold).tab(21),
@@ -36,9 +36,9 @@ Layout librosResultPanel()
     };
 }
 
-Layout revistasResultPanel()
+Layout periodicalsResultPanel()
 {
-    Layout layout = patched(librosResultPanel(), {
+    Layout layout = patched(booksResultPanel(), {
         {"Label5", [](ControlSpec& c) { c.left = 720; c.top = 4920; }},
         {"Label6", [](ControlSpec& c) { c.left = 1560; c.top = 4920; }},
         {"Label7", [](ControlSpec& c) { c.left = 720; c.top = 5400; }},

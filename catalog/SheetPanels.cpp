@@ -11,7 +11,7 @@ constexpr std::uint32_t kValue = 0x00C00000;
 constexpr std::uint32_t kCaptionBack = 0x00FFC0C0;
 }  // namespace
 
-Layout librosSheetPanel()
+Layout booksSheetPanel()
 {
     return {
         label("Label13", "Ficha completa").in("Frame3").at(360, 240).size(10935, 375)
@@ -68,10 +68,10 @@ Layout librosSheetPanel()
     };
 }
 
-Layout revistasSheetPanel()
+Layout periodicalsSheetPanel()
 {
     // The periodicals sheet names some controls otherwise and has no inventory box.
-    return patched(librosSheetPanel(), {
+    return patched(booksSheetPanel(), {
         {"Label13", [](ControlSpec& c) { c.name = "Label8"; }},
         {"Label21", [](ControlSpec& c) { c.left = 2520; }},
         {"Label22", [](ControlSpec& c) { c.left = 4320; }},

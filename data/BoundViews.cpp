@@ -57,8 +57,12 @@ void bindViews(const forms::Layout& layout, const forms::Controls& controls)
             continue;
         auto* dc = controls.get<DataControl>(spec.dataSource);
         QWidget* view = controls.widget(spec.name);
-        if (!dc || !view)
+        if (!dc || !view) {
+            qWarning("data::bindViews: %s is bound to %s, which is not a data control of the table",
+                     qPrintable(spec.name), qPrintable(spec.dataSource));
+            Q_ASSERT_X(false, "data::bindViews", "a bound view names no data control of its screen");
             continue;
+        }
         if (auto* grid = qobject_cast<DataGrid*>(view))
             grid->bind(dc);
         else if (auto* combo = qobject_cast<LookupCombo*>(view))

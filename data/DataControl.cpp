@@ -33,19 +33,9 @@ DataControl::DataControl(const QString& name, const QString& recordSource, QWidg
     layoutBar();
 }
 
-bool DataControl::open(QString* error)
-{
-    return load(error);
-}
-
 bool DataControl::refresh(QString* error)
 {
-    return load(error);
-}
-
-bool DataControl::load(QString* error)
-{
-    jet::Result<jet::RecordSet> opened = opener_(databaseName_, recordSource_);
+    core::Result<jet::RecordSet> opened = opener_(databaseName_, recordSource_);
     if (!opened) {
         if (error)
             *error = opened.error();
@@ -60,7 +50,7 @@ bool DataControl::load(QString* error)
     emit recordSetChanged();
     emit currentChanged(position_);
     if (position_ >= 0)
-        emit Reposition();
+        emit repositioned();
     return true;
 }
 
@@ -84,7 +74,7 @@ void DataControl::moveTo(int position)
         return;
     position_ = position;
     emit currentChanged(position_);
-    emit Reposition();
+    emit repositioned();
 }
 
 void DataControl::moveFirst() { moveTo(0); }

@@ -20,32 +20,22 @@ class NavigationButton;
 class DataControl : public QWidget {
     Q_OBJECT
 public:
-    using Opener = std::function<jet::Result<jet::RecordSet>(const QString& databasePath,
+    using Opener = std::function<core::Result<jet::RecordSet>(const QString& databasePath,
                                                              const QString& recordSource)>;
 
     DataControl(const QString& name, const QString& recordSource, QWidget* parent = nullptr);
 
-    // Settings fixed at design time; only RecordSource changes at run time.
-    QString caption() const { return objectName(); }
+    // The database file; the installation's VELK.mdb unless set otherwise. Every record set is a
+    // read-only snapshot, and a move before the first or past the last record keeps that record.
     QString databaseName() const { return databaseName_; }
     void setDatabaseName(const QString& path) { databaseName_ = path; }
-    QString connectString() const { return QStringLiteral("Access"); }
-    bool exclusive() const { return false; }
-    bool readOnly() const { return false; }
-    int recordsetType() const { return 2; }  // snapshot
-    int defaultType() const { return 2; }    // the Jet engine itself
-    int defaultCursorType() const { return 0; }
-    int options() const { return 0; }
-    int bofAction() const { return 0; }      // a move before the first keeps the first
-    int eofAction() const { return 0; }      // a move past the last keeps the last
 
     QString recordSource() const { return recordSource_; }
     void setRecordSource(const QString& source) { recordSource_ = source; }  // for the next refresh
 
-    // Opens the record source when the screen loads; false with the reason when it cannot.
-    bool open(QString* error = nullptr);
-    // Drops the set and opens the record source anew, first record current. When the engine
-    // fails, the previous set, current record and record source stay as they were.
+    // Opens the record source (anew, when a set is open), first record current; false with the
+    // reason when the engine fails, and then the previous set, current record and record source
+    // stay as they were.
     bool refresh(QString* error = nullptr);
     bool isOpen() const { return open_; }
 
@@ -66,7 +56,7 @@ public:
 
 signals:
     // A record became current: after opening or refreshing onto a record, or a move to another.
-    void Reposition();
+    void repositioned();
     // A new record set replaced the previous one (views refill).
     void recordSetChanged();
     // The current record changed, also to none (views show the new record).
@@ -76,7 +66,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool load(QString* error);
     void layoutBar();
 
     QString databaseName_;

@@ -32,7 +32,7 @@ bool openAll(QWidget* screen, QString* error)
     const QList<DataControl*> dataControls = screen->findChildren<DataControl*>();
     for (DataControl* dc : dataControls) {
         QString reason;
-        if (!dc->open(&reason)) {
+        if (!dc->refresh(&reason)) {
             if (error)
                 *error = QStringLiteral("No se pudo abrir «%1» en la base de datos %2.\n\n%3")
                              .arg(dc->recordSource(), QDir::toNativeSeparators(dc->databaseName()), reason);

@@ -183,8 +183,12 @@ void build(QWidget* client, const Layout& layout, Controls& controls, const Cont
     QList<std::pair<int, QWidget*>> tabbed;
     for (const ControlSpec& s : layout) {
         QWidget* parent = s.parent.isEmpty() ? client : controls.widget(s.parent);
-        if (!parent)
+        if (!parent) {
+            qWarning("forms::build: %s sits on %s, which the table does not define before it",
+                     qPrintable(s.name), qPrintable(s.parent));
+            Q_ASSERT_X(false, "forms::build", "a control's parent is not in the layout table");
             parent = client;
+        }
         QWidget* w = makeBuiltIn(s, parent);
         if (!w && factory)
             w = factory(s, parent);

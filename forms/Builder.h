@@ -14,7 +14,7 @@ namespace forms {
 
 class Controls {
 public:
-    QWidget* widget(const QString& name) const { return byName_.value(name); }
+    QWidget* widget(const QString& name) const { return byName_.value(name).data(); }
     template <class T>
     T* get(const QString& name) const { return qobject_cast<T*>(widget(name)); }
     const QList<QPointer<QWidget>>& tabOrder() const { return tabOrder_; }
@@ -23,7 +23,7 @@ public:
     void setTabOrder(QList<QPointer<QWidget>> order) { tabOrder_ = std::move(order); }
 
 private:
-    QHash<QString, QWidget*> byName_;
+    QHash<QString, QPointer<QWidget>> byName_;
     QList<QPointer<QWidget>> tabOrder_;
 };
 

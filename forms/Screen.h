@@ -18,7 +18,7 @@ public:
     const WindowSpec& window() const { return window_; }
 
     // The screen's load handler; runs once, after the controls exist and before the first show.
-    virtual void Form_Load() {}
+    virtual void load() {}
 
     // Gives the keyboard focus to the first control in the tab order that can take it.
     void focusFirstControl();

@@ -13,30 +13,38 @@ ScreenRegistry& ScreenRegistry::instance()
     return registry;
 }
 
+void ScreenRegistry::DeleteLater::operator()(Screen* screen) const
+{
+    screen->hide();
+    screen->deleteLater();
+}
+
 void ScreenRegistry::define(const QString& name, Factory factory)
 {
-    factories_.insert(name, std::move(factory));
+    factories_[name] = std::move(factory);
 }
 
-Screen* ScreenRegistry::Load(const QString& name)
+Screen* ScreenRegistry::load(const QString& name)
 {
-    if (Screen* s = find(name))
-        return s;
-    const auto it = factories_.constFind(name);
-    if (it == factories_.constEnd())
+    if (Screen* screen = find(name))
+        return screen;
+    const auto factory = factories_.find(name);
+    Q_ASSERT_X(factory != factories_.end(), "ScreenRegistry::load", qPrintable(name));
+    if (factory == factories_.end())
         return nullptr;
-    Screen* screen = (*it)();
-    if (!screen)
+    std::unique_ptr<Screen> made = factory->second();
+    if (!made)
         return nullptr;
-    loaded_.insert(name, screen);
-    connect(screen, &Screen::closeRequested, this, [this, name] { Unload(name); });
-    screen->Form_Load();
-    return find(name);
+    Screen* screen = made.get();
+    loaded_[name] = LoadedScreen(made.release());
+    connect(screen, &Screen::closeRequested, this, [this, name] { unload(name); });
+    screen->load();
+    return find(name);  // null if its load handler unloaded it
 }
 
-Screen* ScreenRegistry::Show(const QString& name)
+Screen* ScreenRegistry::show(const QString& name)
 {
-    Screen* screen = Load(name);
+    Screen* screen = load(name);
     if (!screen)
         return nullptr;
     const bool wasVisible = screen->isVisible();
@@ -48,27 +56,18 @@ Screen* ScreenRegistry::Show(const QString& name)
     return screen;
 }
 
-void ScreenRegistry::Unload(const QString& name)
+void ScreenRegistry::unload(const QString& name)
 {
-    QPointer<Screen> screen = loaded_.take(name);
-    if (!screen)
+    const auto screen = loaded_.find(name);
+    if (screen == loaded_.end())
         return;
-    screen->hide();
-    screen->deleteLater();
+    loaded_.erase(screen);
     scheduleEndCheck();
 }
 
-void ScreenRegistry::End()
+void ScreenRegistry::end()
 {
-    const auto screens = loaded_;
     loaded_.clear();
-    for (const QPointer<Screen>& s : screens) {
-        if (s) {
-            s->hide();
-            s->deleteLater();
-        }
-    }
-    emit programEnded();
     if (endHandler_)
         endHandler_();
     else
@@ -82,25 +81,24 @@ bool ScreenRegistry::isLoaded(const QString& name) const
 
 Screen* ScreenRegistry::find(const QString& name) const
 {
-    return loaded_.value(name).data();
+    const auto screen = loaded_.find(name);
+    return screen == loaded_.end() ? nullptr : screen->second.get();
 }
 
 QStringList ScreenRegistry::loadedScreens() const
 {
     QStringList names;
-    for (auto it = loaded_.cbegin(); it != loaded_.cend(); ++it)
-        if (it.value())
-            names.append(it.key());
-    names.sort();
+    for (const auto& [name, screen] : loaded_)
+        names.append(name);
     return names;
 }
 
 void ScreenRegistry::unloadAll()
 {
-    const auto screens = loaded_;
-    loaded_.clear();
-    for (const QPointer<Screen>& s : screens)
-        delete s.data();
+    std::map<QString, LoadedScreen> screens;
+    screens.swap(loaded_);
+    for (auto& [name, screen] : screens)
+        delete screen.release();
 }
 
 void ScreenRegistry::scheduleEndCheck()
@@ -112,8 +110,8 @@ void ScreenRegistry::scheduleEndCheck()
     // the program in between.
     QTimer::singleShot(0, this, [this] {
         endCheckPending_ = false;
-        if (loadedScreens().isEmpty())
-            End();
+        if (loaded_.empty())
+            end();
     });
 }
 

@@ -1,13 +1,14 @@
 #pragma once
-// The only ways the program changes which screens exist: Load, Show, Unload and End, each naming
+// The only ways the program changes which screens exist: load, show, unload and end, each naming
 // its screen. Each screen exists at most once. The program ends between events when no screen is
 // loaded any more, never in the middle of a handler.
-#include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace forms {
 
@@ -18,18 +19,19 @@ class ScreenRegistry : public QObject {
 public:
     static ScreenRegistry& instance();
 
-    using Factory = std::function<Screen*()>;
+    // Makes a screen with its controls; null when it cannot be made (the reader has been told why).
+    using Factory = std::function<std::unique_ptr<Screen>()>;
     void define(const QString& name, Factory factory);
 
-    // Creates the screen hidden with its controls, then runs its Form_Load. Null when the screen
-    // could not be made (its failure has been shown to the reader).
-    Screen* Load(const QString& name);
+    // Creates the screen hidden with its controls, then runs its load handler. Null when the
+    // screen could not be made.
+    Screen* load(const QString& name);
     // Loads if needed, makes visible, brings to front and focuses the first control.
-    Screen* Show(const QString& name);
+    Screen* show(const QString& name);
     // Hides at once and destroys the screen after the current handler.
-    void Unload(const QString& name);
+    void unload(const QString& name);
     // Closes every screen at once and ends the program.
-    void End();
+    void end();
 
     bool isLoaded(const QString& name) const;
     Screen* find(const QString& name) const;
@@ -37,25 +39,28 @@ public:
 
     // What happens when the program ends (quits the event loop unless replaced; tests replace it).
     void setEndHandler(std::function<void()> handler) { endHandler_ = std::move(handler); }
-    // Unloads every screen without ending (tests start each case afresh).
+    // Destroys every screen at once without ending (tests start each case afresh).
     void unloadAll();
 
-signals:
-    void programEnded();
-
 private:
+    // A screen leaves through deleteLater: it may be unloaded by one of its own handlers.
+    struct DeleteLater {
+        void operator()(Screen* screen) const;
+    };
+    using LoadedScreen = std::unique_ptr<Screen, DeleteLater>;
+
     void scheduleEndCheck();
 
-    QHash<QString, Factory> factories_;
-    QHash<QString, QPointer<Screen>> loaded_;
+    std::map<QString, Factory> factories_;
+    std::map<QString, LoadedScreen> loaded_;
     std::function<void()> endHandler_;
     bool endCheckPending_ = false;
 };
 
 // Shorthands that read like the handlers' steps.
-inline Screen* Load(const QString& name) { return ScreenRegistry::instance().Load(name); }
-inline Screen* Show(const QString& name) { return ScreenRegistry::instance().Show(name); }
-inline void Unload(const QString& name) { ScreenRegistry::instance().Unload(name); }
-inline void End() { ScreenRegistry::instance().End(); }
+inline Screen* loadScreen(const QString& name) { return ScreenRegistry::instance().load(name); }
+inline Screen* showScreen(const QString& name) { return ScreenRegistry::instance().show(name); }
+inline void unloadScreen(const QString& name) { ScreenRegistry::instance().unload(name); }
+inline void endProgram() { ScreenRegistry::instance().end(); }
 
 }  // namespace forms

@@ -6,19 +6,19 @@
 
 namespace jet {
 
-Result<RecordSet> openRecordSource(const QString& databasePath, const QString& recordSource)
+core::Result<RecordSet> openRecordSource(const QString& databasePath, const QString& recordSource)
 {
     const auto statement = Statement::parse(recordSource);
     if (!statement)
-        return Error{statement.error()};
+        return core::Error{statement.error()};
     auto table = loadTable(databasePath, statement.value().table);
     if (!table)
-        return Error{table.error()};
+        return core::Error{table.error()};
     if (statement.value().isBareTable)
         return RecordSet(table.value(), nullptr);
     const auto query = Query::prepare(statement.value(), table.value());
     if (!query)
-        return Error{query.error()};
+        return core::Error{query.error()};
     return RecordSet(table.value(), query.value().run());
 }
 

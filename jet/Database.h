@@ -41,6 +41,6 @@ private:
 };
 
 // Runs a record source on the database file. Never writes to the file.
-Result<RecordSet> openRecordSource(const QString& databasePath, const QString& recordSource);
+core::Result<RecordSet> openRecordSource(const QString& databasePath, const QString& recordSource);
 
 }  // namespace jet

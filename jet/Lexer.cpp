@@ -7,9 +7,9 @@ bool Token::isKeyword(QStringView word) const
     return kind == Kind::Word && text.compare(word, Qt::CaseInsensitive) == 0;
 }
 
-Error syntaxError(int position, const QString& what)
+core::Error syntaxError(int position, const QString& what)
 {
-    return Error{QStringLiteral("Error de sintaxis en la instrucción, posición %1: %2").arg(position).arg(what)};
+    return core::Error{QStringLiteral("Error de sintaxis en la instrucción, posición %1: %2").arg(position).arg(what)};
 }
 
 namespace {
@@ -29,7 +29,7 @@ bool isDigit(QChar c)
 std::vector<Token> tokenize(QStringView s)
 {
     std::vector<Token> tokens;
-    const auto invalid = [&](const Error& e) {
+    const auto invalid = [&](const core::Error& e) {
         Token t;
         t.kind = Token::Kind::Invalid;
         t.text = e.message;

@@ -23,7 +23,7 @@ struct Token {
 };
 
 // A syntax error at a place in the statement, in the engine's words.
-Error syntaxError(int position, const QString& what);
+core::Error syntaxError(int position, const QString& what);
 
 // The tokens up to the end, or up to the first place that is no token at all, given as an
 // Invalid token whose text is the error's message (so that the parser, which may find a fault

@@ -187,7 +187,7 @@ void classify(LikePattern::Program& program)
 
 }  // namespace
 
-Result<LikePattern> LikePattern::compile(QStringView pattern)
+core::Result<LikePattern> LikePattern::compile(QStringView pattern)
 {
     auto program = std::make_shared<Program>();
     const QList<uint> cps = pattern.toUcs4();
@@ -215,7 +215,7 @@ Result<LikePattern> LikePattern::compile(QStringView pattern)
             QString error;
             const qsizetype next = parseSet(cps, i + 1, set, error, pattern, i);
             if (next < 0)
-                return Error{error};
+                return core::Error{error};
             i = next;
             if (set.ranges.empty() && !set.negated)
                 continue;  // `[]` stands for no character at all

@@ -15,7 +15,7 @@ namespace jet {
 class LikePattern {
 public:
     // Refuses a malformed pattern (an unclosed `[`) with a Spanish message.
-    static Result<LikePattern> compile(QStringView pattern);
+    static core::Result<LikePattern> compile(QStringView pattern);
 
     // Text already folded with foldForMatch (as Table::folded gives it).
     bool matchesFolded(std::string_view foldedUtf8) const;

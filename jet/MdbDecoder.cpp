@@ -96,15 +96,12 @@ MdbDecoder::MdbDecoder(MdbHandle* mdb, std::uint64_t fileBytes)
 {
     catalog_ = mdb_read_catalog(mdb, MDB_TABLE);
     if (jet3_) {
-        codePage_ = new CodePage;
+        codePage_ = std::make_unique<CodePage>();
         codePage_->load(mdb->f->code_page);
     }
 }
 
-MdbDecoder::~MdbDecoder()
-{
-    delete codePage_;
-}
+MdbDecoder::~MdbDecoder() = default;
 
 std::vector<std::string> MdbDecoder::tableNames() const
 {

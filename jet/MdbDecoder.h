@@ -12,6 +12,7 @@
 #include <mdbtools.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,7 @@ private:
     std::uint64_t fileBytes_;
     bool jet3_;
     GPtrArray* catalog_ = nullptr;  // owned by mdb
-    CodePage* codePage_ = nullptr;
+    std::unique_ptr<CodePage> codePage_;  // Jet 3 files only: their text is in a code page
     std::string scratch_;
 };
 

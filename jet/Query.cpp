@@ -15,10 +15,10 @@ class Binder {
 public:
     Binder(const Statement& statement, const Table& table) : statement_(statement), table_(table) {}
 
-    Result<int> column(const FieldName& name) const
+    core::Result<int> column(const FieldName& name) const
     {
         if (!name.table.isEmpty() && name.table.compare(statement_.table, Qt::CaseInsensitive) != 0)
-            return Error{QStringLiteral("Error en la instrucción, posición %1: la tabla «%2» de «%2.%3» no es la "
+            return core::Error{QStringLiteral("Error en la instrucción, posición %1: la tabla «%2» de «%2.%3» no es la "
                                         "tabla «%4» de la consulta.")
                              .arg(name.position)
                              .arg(name.table, name.field, statement_.table)};
@@ -27,13 +27,13 @@ public:
             if (table_.columnName(c).compare(name.field, Qt::CaseInsensitive) == 0)
                 col = c;
         if (col < 0)
-            return Error{QStringLiteral("Error en la instrucción, posición %1: la tabla «%2» no tiene el campo «%3».")
+            return core::Error{QStringLiteral("Error en la instrucción, posición %1: la tabla «%2» no tiene el campo «%3».")
                              .arg(name.position)
                              .arg(table_.name(), name.field)};
         return col;
     }
 
-    Result<Query::Node> bind(const Condition& c) const
+    core::Result<Query::Node> bind(const Condition& c) const
     {
         Query::Node node;
         node.kind = c.kind;
@@ -43,19 +43,19 @@ public:
             for (const Condition& child : c.children) {
                 auto bound = bind(child);
                 if (!bound)
-                    return Error{bound.error()};
+                    return core::Error{bound.error()};
                 node.children.push_back(std::move(bound).value());
             }
             return node;
         }
         const auto col = column(c.field);
         if (!col)
-            return Error{col.error()};
+            return core::Error{col.error()};
         node.column = col.value();
         if (c.kind == Condition::Kind::Like) {
             auto pattern = LikePattern::compile(c.value.text);
             if (!pattern)
-                return Error{QStringLiteral("Error en la instrucción, posición %1: %2")
+                return core::Error{QStringLiteral("Error en la instrucción, posición %1: %2")
                                  .arg(c.value.position)
                                  .arg(pattern.error())};
             node.pattern = std::make_shared<LikePattern>(std::move(pattern).value());
@@ -174,21 +174,21 @@ Truth evaluate(const Query::Node& node, const Table& table, bool needFalse)
 
 }  // namespace
 
-Result<Query> Query::prepare(const Statement& statement, std::shared_ptr<const Table> table)
+core::Result<Query> Query::prepare(const Statement& statement, std::shared_ptr<const Table> table)
 {
     Query query;
     const Binder binder(statement, *table);
     if (statement.hasCondition) {
         auto bound = binder.bind(statement.condition);
         if (!bound)
-            return Error{bound.error()};
+            return core::Error{bound.error()};
         query.condition_ = std::move(bound).value();
         query.hasCondition_ = true;
     }
     for (const OrderKey& key : statement.orderBy) {
         const auto col = binder.column(key.field);
         if (!col)
-            return Error{col.error()};
+            return core::Error{col.error()};
         query.keys_.push_back({col.value(), key.descending});
     }
     query.table_ = std::move(table);

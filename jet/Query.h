@@ -19,7 +19,7 @@ namespace jet {
 
 class Query {
 public:
-    static Result<Query> prepare(const Statement& statement, std::shared_ptr<const Table> table);
+    static core::Result<Query> prepare(const Statement& statement, std::shared_ptr<const Table> table);
 
     // The selected rows of the table, sorted stably by the order keys (file order without them).
     std::shared_ptr<const std::vector<int>> run() const;

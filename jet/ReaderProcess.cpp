@@ -90,17 +90,17 @@ int ReaderProcess::timeLimitFor(qint64 fileBytes) const
     return int(qMin<qint64>(20'000 + fileBytes / (4 << 20) * 1000, 3'600'000));
 }
 
-Error ReaderProcess::missingFile(const QString& databasePath)
+core::Error ReaderProcess::missingFile(const QString& databasePath)
 {
     return {QStringLiteral("No se encuentra el archivo «%1».").arg(shown(databasePath))};
 }
 
-Error ReaderProcess::damagedFile(const QString& databasePath)
+core::Error ReaderProcess::damagedFile(const QString& databasePath)
 {
     return {QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.").arg(shown(databasePath))};
 }
 
-Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QString& databasePath,
+core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QString& databasePath,
                                                                const QString& tableName) const
 {
     const QFileInfo file(databasePath);
@@ -118,7 +118,7 @@ Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QString& dat
     process.start(program_, leadingArguments_ + QStringList{file.absoluteFilePath(), tableName},
                   QIODevice::ReadOnly);
     if (!process.waitForStarted())
-        return Error{QStringLiteral("No se puede iniciar el lector de bases de datos de Access («%1»).")
+        return core::Error{QStringLiteral("No se puede iniciar el lector de bases de datos de Access («%1»).")
                          .arg(shown(program_))};
 
     const QDeadlineTimer deadline(timeLimitFor(file.size()));
@@ -134,12 +134,12 @@ Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QString& dat
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished(-1);
-            return Error{QStringLiteral("La lectura del archivo «%1» no terminó a tiempo: puede estar dañado.")
+            return core::Error{QStringLiteral("La lectura del archivo «%1» no terminó a tiempo: puede estar dañado.")
                              .arg(shown(databasePath))};
         }
     }
     if (source.timedOut())
-        return Error{QStringLiteral("La lectura del archivo «%1» no terminó a tiempo: puede estar dañado.")
+        return core::Error{QStringLiteral("La lectura del archivo «%1» no terminó a tiempo: puede estar dañado.")
                          .arg(shown(databasePath))};
 
     if (process.exitStatus() == QProcess::NormalExit) {
@@ -151,9 +151,9 @@ Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QString& dat
         case ReaderExit::FileMissing:
             return missingFile(databasePath);
         case ReaderExit::FileUnreadable:
-            return Error{QStringLiteral("No se puede leer el archivo «%1».").arg(shown(databasePath))};
+            return core::Error{QStringLiteral("No se puede leer el archivo «%1».").arg(shown(databasePath))};
         case ReaderExit::NoSuchTable:
-            return Error{QStringLiteral("La base de datos «%1» no tiene la tabla «%2».")
+            return core::Error{QStringLiteral("La base de datos «%1» no tiene la tabla «%2».")
                              .arg(shown(databasePath), tableName)};
         default:
             break;

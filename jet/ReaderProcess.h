@@ -22,11 +22,11 @@ public:
     void setCommand(QString program, QStringList leadingArguments = {});
     void setTimeLimit(int milliseconds);
 
-    Result<std::shared_ptr<const Table>> readTable(const QString& databasePath, const QString& tableName) const;
+    core::Result<std::shared_ptr<const Table>> readTable(const QString& databasePath, const QString& tableName) const;
 
     // The messages of the file reader, shared with the table cache.
-    static Error missingFile(const QString& databasePath);
-    static Error damagedFile(const QString& databasePath);
+    static core::Error missingFile(const QString& databasePath);
+    static core::Error damagedFile(const QString& databasePath);
 
 private:
     int timeLimitFor(qint64 fileBytes) const;

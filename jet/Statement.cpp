@@ -29,7 +29,7 @@ class Parser {
 public:
     explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
 
-    Result<Statement> statement()
+    core::Result<Statement> statement()
     {
         Statement st;
         if (!expectKeyword(u"select"))
@@ -105,10 +105,10 @@ private:
         return t.kind == Token::Kind::End ? QStringLiteral("el final de la instrucción") : quoted(t.raw);
     }
 
-    Error fail(const QString& expected)
+    core::Error fail(const QString& expected)
     {
         if (peek().kind == Token::Kind::Invalid) {
-            error_ = Error{peek().text};
+            error_ = core::Error{peek().text};
             return error_;
         }
         error_ = syntaxError(peek().position,
@@ -278,7 +278,7 @@ private:
 
     std::vector<Token> tokens_;
     std::size_t at_ = 0;
-    Error error_;
+    core::Error error_;
 };
 
 bool startsWithSelect(QStringView s)
@@ -290,11 +290,11 @@ bool startsWithSelect(QStringView s)
 
 }  // namespace
 
-Result<Statement> Statement::parse(QStringView recordSource)
+core::Result<Statement> Statement::parse(QStringView recordSource)
 {
     const QStringView source = recordSource.trimmed();
     if (source.isEmpty())
-        return Error{QStringLiteral("El origen de registros está vacío: no nombra ninguna tabla ni instrucción.")};
+        return core::Error{QStringLiteral("El origen de registros está vacío: no nombra ninguna tabla ni instrucción.")};
     if (!startsWithSelect(source)) {
         Statement bare;
         bare.isBareTable = true;

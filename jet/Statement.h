@@ -52,7 +52,7 @@ struct Statement {
     Condition condition;
     std::vector<OrderKey> orderBy;
 
-    static Result<Statement> parse(QStringView recordSource);
+    static core::Result<Statement> parse(QStringView recordSource);
 };
 
 }  // namespace jet

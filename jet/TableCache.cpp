@@ -66,7 +66,7 @@ QHash<QString, CachedTable>& cache()
 
 }  // namespace
 
-Result<std::shared_ptr<const Table>> loadTable(const QString& databasePath, const QString& tableName)
+core::Result<std::shared_ptr<const Table>> loadTable(const QString& databasePath, const QString& tableName)
 {
     const QString canonical = QFileInfo(databasePath).canonicalFilePath();
     FileStamp stamp;
@@ -80,7 +80,7 @@ Result<std::shared_ptr<const Table>> loadTable(const QString& databasePath, cons
     if (found != cache().constEnd() && found->stamp == stamp)
         return found->table;
 
-    Result<std::shared_ptr<const Table>> read = ReaderProcess().readTable(databasePath, tableName);
+    core::Result<std::shared_ptr<const Table>> read = ReaderProcess().readTable(databasePath, tableName);
     if (read)
         cache().insert(key, CachedTable{stamp, read.value()});
     else

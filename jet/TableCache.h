@@ -11,6 +11,6 @@
 
 namespace jet {
 
-Result<std::shared_ptr<const Table>> loadTable(const QString& databasePath, const QString& tableName);
+core::Result<std::shared_ptr<const Table>> loadTable(const QString& databasePath, const QString& tableName);
 
 }  // namespace jet

@@ -9,8 +9,8 @@
 //   per column: u64 offsets[rows + 1], u64 null words[(rows + 63) / 64], arena bytes
 //   "VELKEND1"
 //
-// The per-column parts are the very storage of a TextColumn, so the receiving side reads them
-// straight into place.
+// The per-column parts have the layout of a TextColumn's storage; the receiving side checks them
+// and appends each cell to its own TextColumn.
 #include <cstdint>
 #include <string>
 #include <vector>

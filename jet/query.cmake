@@ -19,7 +19,7 @@ if(VELK_FUZZ)
   list(FILTER VELK_FUZZ_QUERY_SOURCES EXCLUDE REGEX "Database\\.cpp$")
   add_executable(fuzz_statement ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_statement.cpp
       ${VELK_FUZZ_QUERY_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/Table.cpp)
-  target_include_directories(fuzz_statement PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  target_include_directories(fuzz_statement PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/core)
   target_compile_options(fuzz_statement PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
   target_link_options(fuzz_statement PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_statement PRIVATE Qt6::Core)

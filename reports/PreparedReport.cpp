@@ -16,22 +16,22 @@ QString PreparedReport::valueText(int record, int item, int part) const
     return records.text(record, column);
 }
 
-jet::Result<PreparedReport> prepareReport(const QString& databasePath, const QString& reportFile,
+core::Result<PreparedReport> prepareReport(const QString& databasePath, const QString& reportFile,
                                           const QString& selectionFormula)
 {
-    jet::Result<ReportDefinition> definition = loadReportFile(reportFile);
+    core::Result<ReportDefinition> definition = loadReportFile(reportFile);
     if (!definition)
-        return jet::Error{definition.error()};
-    const jet::Result<SelectionFormula> formula = parseSelectionFormula(selectionFormula);
+        return core::Error{definition.error()};
+    const core::Result<SelectionFormula> formula = parseSelectionFormula(selectionFormula);
     if (!formula)
-        return jet::Error{formula.error() + QStringLiteral("\n\nFórmula: ") + selectionFormula};
+        return core::Error{formula.error() + QStringLiteral("\n\nFórmula: ") + selectionFormula};
 
     PreparedReport report;
     report.definition = std::move(definition).value();
     const ReportDefinition& def = report.definition;
-    jet::Result<jet::RecordSet> records = jet::openRecordSource(databasePath, def.table);
+    core::Result<jet::RecordSet> records = jet::openRecordSource(databasePath, def.table);
     if (!records)
-        return jet::Error{QStringLiteral("No se pueden leer los datos del informe «%1»: %2").arg(reportFile, records.error())};
+        return core::Error{QStringLiteral("No se pueden leer los datos del informe «%1»: %2").arg(reportFile, records.error())};
     report.records = std::move(records).value();
 
     for (const BodyItem& item : def.body) {
@@ -39,15 +39,15 @@ jet::Result<PreparedReport> prepareReport(const QString& databasePath, const QSt
         for (const FieldPart& part : item.parts) {
             const int column = part.hasField() ? findField(report.records, part.fieldNames) : -1;
             if (part.hasField() && column < 0)
-                return jet::Error{QStringLiteral("El archivo de informe «%1» usa en la línea %2 el campo «%3», que la tabla «%4» no tiene.")
+                return core::Error{QStringLiteral("El archivo de informe «%1» usa en la línea %2 el campo «%3», que la tabla «%4» no tiene.")
                                       .arg(reportFile).arg(item.sourceLine).arg(part.fieldNames.join(QStringLiteral(" / ")), def.table)};
             itemColumns.push_back(column);
         }
     }
 
-    jet::Result<std::vector<int>> selected = selectRecords(report.records, def.table, formula.value(), def.orderField);
+    core::Result<std::vector<int>> selected = selectRecords(report.records, def.table, formula.value(), def.orderField);
     if (!selected)
-        return jet::Error{selected.error()};
+        return core::Error{selected.error()};
     report.selected = std::move(selected).value();
     return report;
 }

@@ -25,7 +25,7 @@ struct PreparedReport {
 
 // Reads the report file, parses the formula, opens the report's table and keeps the records for
 // which the formula holds. Each refusal is a Spanish message naming the file or the problem.
-jet::Result<PreparedReport> prepareReport(const QString& databasePath, const QString& reportFile,
+core::Result<PreparedReport> prepareReport(const QString& databasePath, const QString& reportFile,
                                           const QString& selectionFormula);
 
 }  // namespace reports

@@ -21,27 +21,27 @@ struct BoundCondition {
     qint64 number = 0;
 };
 
-jet::Result<BoundCondition> bind(const jet::RecordSet& records, const QString& tableName, const FormulaCondition& condition)
+core::Result<BoundCondition> bind(const jet::RecordSet& records, const QString& tableName, const FormulaCondition& condition)
 {
     const FieldReference& ref = condition.field;
     if (ref.table.compare(tableName, Qt::CaseInsensitive) != 0)
-        return jet::Error{QStringLiteral("La fórmula de selección nombra la tabla «%1» (posición %2), pero el informe lee la tabla «%3».")
+        return core::Error{QStringLiteral("La fórmula de selección nombra la tabla «%1» (posición %2), pero el informe lee la tabla «%3».")
                               .arg(ref.table).arg(ref.position).arg(tableName)};
     BoundCondition bound{condition.kind};
     bound.column = findField(records, ref.field);
     if (bound.column < 0)
-        return jet::Error{QStringLiteral("La tabla «%1» no tiene el campo «%2» que nombra la fórmula de selección (posición %3).")
+        return core::Error{QStringLiteral("La tabla «%1» no tiene el campo «%2» que nombra la fórmula de selección (posición %3).")
                               .arg(tableName, ref.field).arg(ref.position)};
     bound.type = records.table()->columnType(bound.column);
     if (condition.kind == FormulaCondition::Kind::Like) {
-        jet::Result<jet::LikePattern> pattern = jet::LikePattern::compile(condition.pattern);
+        core::Result<jet::LikePattern> pattern = jet::LikePattern::compile(condition.pattern);
         if (!pattern)
-            return jet::Error{QStringLiteral("El patrón «%1» de la fórmula de selección (posición %2) no es válido: %3")
+            return core::Error{QStringLiteral("El patrón «%1» de la fórmula de selección (posición %2) no es válido: %3")
                                   .arg(condition.pattern).arg(condition.position).arg(pattern.error())};
         bound.pattern = std::move(pattern).value();
     } else {
         if (!isNumeric(bound.type))
-            return jet::Error{QStringLiteral("La fórmula de selección compara con un número el campo «%1», que no es numérico (posición %2).")
+            return core::Error{QStringLiteral("La fórmula de selección compara con un número el campo «%1», que no es numérico (posición %2).")
                                   .arg(ref.field).arg(condition.position)};
         bound.number = condition.number;
     }
@@ -90,7 +90,7 @@ int findField(const jet::RecordSet& records, const QStringList& names)
     return -1;
 }
 
-jet::Result<std::vector<int>> selectRecords(const jet::RecordSet& records, const QString& tableName,
+core::Result<std::vector<int>> selectRecords(const jet::RecordSet& records, const QString& tableName,
                                             const SelectionFormula& formula, const QString& orderField)
 {
     if (!records.table())
@@ -99,14 +99,14 @@ jet::Result<std::vector<int>> selectRecords(const jet::RecordSet& records, const
 
     std::vector<BoundCondition> conditions;
     for (const FormulaCondition& condition : formula.conditions) {
-        jet::Result<BoundCondition> bound = bind(records, tableName, condition);
+        core::Result<BoundCondition> bound = bind(records, tableName, condition);
         if (!bound)
-            return jet::Error{bound.error()};
+            return core::Error{bound.error()};
         conditions.push_back(std::move(bound).value());
     }
     const int orderColumn = findField(records, orderField);
     if (orderColumn < 0)
-        return jet::Error{QStringLiteral("La tabla «%1» no tiene el campo «%2» por el que el informe ordena las fichas.")
+        return core::Error{QStringLiteral("La tabla «%1» no tiene el campo «%2» por el que el informe ordena las fichas.")
                               .arg(tableName, orderField)};
 
     std::vector<int> selected;

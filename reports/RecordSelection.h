@@ -23,7 +23,7 @@ int findField(const jet::RecordSet& records, const QStringList& names);
 // Positions in `records` of the records for which every condition holds, sorted by the order
 // field (ascending, no value first). Refuses a condition on another table, an unknown field, a
 // malformed pattern and a number compared with a field that holds no numbers.
-jet::Result<std::vector<int>> selectRecords(const jet::RecordSet& records, const QString& tableName,
+core::Result<std::vector<int>> selectRecords(const jet::RecordSet& records, const QString& tableName,
                                             const SelectionFormula& formula, const QString& orderField);
 
 }  // namespace reports

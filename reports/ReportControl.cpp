@@ -12,49 +12,30 @@ namespace reports {
 ReportControl::ReportControl(QString databasePath, QString reportTitle, QWidget* parent)
     : QObject(parent), databasePath_(std::move(databasePath)), reportTitle_(std::move(reportTitle))
 {
-    settings_[ReportFileSetting] = QString();
-    settings_[SelectionFormulaSetting] = QString();
 }
 
 ReportControl::~ReportControl() = default;
 
-void ReportControl::setProperty(int id, const QVariant& value)
-{
-    if (id == ActionSetting) {
-        settings_[id] = value;
-        if (value.toInt() == RunAction)
-            run();
-        return;
-    }
-    if (id == ReportFileSetting || id == SelectionFormulaSetting)
-        settings_[id] = value.toString();
-    else
-        settings_[id] = value;  // kept, though nothing reads it
-}
-
-QVariant ReportControl::property(int id) const
-{
-    const auto setting = settings_.find(id);
-    return setting == settings_.end() ? QVariant() : setting->second;
-}
-
 void ReportControl::run()
 {
     ++runCount_;
-    lastRun_ = RunSettings{reportFile(), selectionFormula()};
+    lastRun_ = RunSettings{reportFile_, selectionFormula_};
     const std::shared_ptr<const PreparedReport> report = prepare();
     if (!report)
         return;
-    auto* window = new ReportPreviewWindow(report, reportTitle_, printDate_.isValid() ? printDate_ : QDate::currentDate(),
-                                           dialogParent());
-    lastPreview_ = window;
-    window->show();
-    emit previewShown(window);
+    if (preview_)
+        preview_->setReport(report, printDate());
+    else
+        preview_ = new ReportPreviewWindow(report, reportTitle_, printDate(), dialogParent());
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
+    emit previewShown(preview_);
 }
 
-ReportPreviewWindow* ReportControl::lastPreview() const
+ReportPreviewWindow* ReportControl::preview() const
 {
-    return lastPreview_.data();
+    return preview_.data();
 }
 
 bool ReportControl::renderToPdf(const QString& pdfPath)
@@ -62,8 +43,7 @@ bool ReportControl::renderToPdf(const QString& pdfPath)
     const std::shared_ptr<const PreparedReport> report = prepare();
     if (!report)
         return false;
-    const jet::Result<int> pages =
-        writeReportPdf(*report, pdfPath, reportTitle_, printDate_.isValid() ? printDate_ : QDate::currentDate());
+    const core::Result<int> pages = writeReportPdf(*report, pdfPath, reportTitle_, printDate());
     if (!pages)
         warn(pages.error());
     return pages.ok();
@@ -71,12 +51,17 @@ bool ReportControl::renderToPdf(const QString& pdfPath)
 
 std::shared_ptr<const PreparedReport> ReportControl::prepare()
 {
-    jet::Result<PreparedReport> report = prepareReport(databasePath_, reportFile(), selectionFormula());
+    core::Result<PreparedReport> report = prepareReport(databasePath_, reportFile_, selectionFormula_);
     if (!report) {
         warn(report.error());
         return nullptr;
     }
     return std::make_shared<const PreparedReport>(std::move(report).value());
+}
+
+QDate ReportControl::printDate() const
+{
+    return printDate_.isValid() ? printDate_ : QDate::currentDate();
 }
 
 void ReportControl::warn(const QString& text)

@@ -37,7 +37,7 @@ class ReportFileParser {
 public:
     explicit ReportFileParser(QString filePath) : filePath_(std::move(filePath)) { def_.filePath = filePath_; }
 
-    jet::Result<ReportDefinition> parse(const QByteArray& contents)
+    core::Result<ReportDefinition> parse(const QByteArray& contents)
     {
         if (contents.contains('\0'))
             return fail(0, QStringLiteral("es un archivo binario, no un informe de texto de VELK"));
@@ -56,7 +56,7 @@ public:
                 continue;
             }
             if (!parseLine(line, lineNumber))
-                return jet::Error{error_};
+                return core::Error{error_};
         }
         if (!sawMagic)
             return fail(0, QStringLiteral("está vacío"));
@@ -287,10 +287,10 @@ private:
         return false;
     }
 
-    jet::Result<ReportDefinition> fail(int lineNumber, const QString& problem)
+    core::Result<ReportDefinition> fail(int lineNumber, const QString& problem)
     {
         setError(lineNumber, problem);
-        return jet::Error{error_};
+        return core::Error{error_};
     }
 
     QString filePath_;
@@ -302,21 +302,21 @@ private:
 
 }  // namespace
 
-jet::Result<ReportDefinition> parseReportFile(const QByteArray& contents, const QString& filePath)
+core::Result<ReportDefinition> parseReportFile(const QByteArray& contents, const QString& filePath)
 {
     return ReportFileParser(filePath).parse(contents);
 }
 
-jet::Result<ReportDefinition> loadReportFile(const QString& filePath)
+core::Result<ReportDefinition> loadReportFile(const QString& filePath)
 {
     const QFileInfo info(filePath);
     if (filePath.isEmpty())
-        return jet::Error{QStringLiteral("No se ha indicado el archivo de informe.")};
+        return core::Error{QStringLiteral("No se ha indicado el archivo de informe.")};
     if (!info.exists())
-        return jet::Error{QStringLiteral("No se encuentra el archivo de informe «%1».").arg(filePath)};
+        return core::Error{QStringLiteral("No se encuentra el archivo de informe «%1».").arg(filePath)};
     QFile file(filePath);
     if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        return jet::Error{QStringLiteral("No se puede leer el archivo de informe «%1»: %2.")
+        return core::Error{QStringLiteral("No se puede leer el archivo de informe «%1»: %2.")
                               .arg(filePath, info.isDir()          ? QStringLiteral("es una carpeta")
                                              : !info.isReadable() ? QStringLiteral("no hay permiso para leerlo")
                                                                   : file.errorString())};

@@ -10,9 +10,9 @@
 namespace reports {
 
 // Parses the bytes of a report file; filePath only names the file in messages.
-jet::Result<ReportDefinition> parseReportFile(const QByteArray& contents, const QString& filePath);
+core::Result<ReportDefinition> parseReportFile(const QByteArray& contents, const QString& filePath);
 
 // Reads and parses the file: refuses a missing file, one that cannot be read and a malformed one.
-jet::Result<ReportDefinition> loadReportFile(const QString& filePath);
+core::Result<ReportDefinition> loadReportFile(const QString& filePath);
 
 }  // namespace reports

@@ -6,7 +6,7 @@
 
 namespace reports {
 
-jet::Result<int> writeReportPdf(const PreparedReport& report, const QString& pdfPath, const QString& documentTitle,
+core::Result<int> writeReportPdf(const PreparedReport& report, const QString& pdfPath, const QString& documentTitle,
                                 QDate printDate)
 {
     QPdfWriter writer(pdfPath);
@@ -17,7 +17,7 @@ jet::Result<int> writeReportPdf(const PreparedReport& report, const QString& pdf
     renderer.applyPageSetup(&writer);
     const int pages = renderer.render(&writer);
     if (pages == 0)
-        return jet::Error{QStringLiteral("No se puede escribir el archivo PDF «%1».").arg(pdfPath)};
+        return core::Error{QStringLiteral("No se puede escribir el archivo PDF «%1».").arg(pdfPath)};
     return pages;
 }
 

@@ -9,7 +9,7 @@
 namespace reports {
 
 // The number of pages written, or a Spanish message when the file cannot be written.
-jet::Result<int> writeReportPdf(const PreparedReport& report, const QString& pdfPath, const QString& documentTitle,
+core::Result<int> writeReportPdf(const PreparedReport& report, const QString& pdfPath, const QString& documentTitle,
                                 QDate printDate = QDate::currentDate());
 
 }  // namespace reports

@@ -69,6 +69,15 @@ int ReportPreviewWindow::pageCount() const
     return preview_->pageCount();
 }
 
+void ReportPreviewWindow::setReport(std::shared_ptr<const PreparedReport> report, QDate printDate)
+{
+    report_ = std::move(report);
+    printDate_ = printDate;
+    ReportRenderer(*report_, printDate_).applyPageSetup(previewPrinter_.get());
+    preview_->updatePreview();
+    preview_->setCurrentPage(1);
+}
+
 void ReportPreviewWindow::paintPreview(QPrinter* printer)
 {
     ReportRenderer(*report_, printDate_).render(printer);
@@ -105,7 +114,7 @@ void ReportPreviewWindow::saveAsPdf()
 
 bool ReportPreviewWindow::savePdfTo(const QString& pdfPath)
 {
-    const jet::Result<int> pages = writeReportPdf(*report_, pdfPath, title_, printDate_);
+    const core::Result<int> pages = writeReportPdf(*report_, pdfPath, title_, printDate_);
     if (!pages)
         warn(pages.error());
     return pages.ok();

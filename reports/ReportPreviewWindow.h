@@ -23,6 +23,8 @@ public:
 
     int pageCount() const;
     const PreparedReport& report() const { return *report_; }
+    // Shows another run's report in this window, from its first page.
+    void setReport(std::shared_ptr<const PreparedReport> report, QDate printDate);
 
 public slots:
     // Asks for a printer and prints; tells the reader when no printer is installed.

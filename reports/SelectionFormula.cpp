@@ -8,7 +8,7 @@ class FormulaParser {
 public:
     explicit FormulaParser(QStringView text) : text_(text) {}
 
-    jet::Result<SelectionFormula> parse()
+    core::Result<SelectionFormula> parse()
     {
         SelectionFormula formula;
         skipBlanks();
@@ -16,7 +16,7 @@ public:
             return formula;
         for (;;) {
             if (!parseCondition(formula))
-                return jet::Error{error_};
+                return core::Error{error_};
             skipBlanks();
             if (atEnd())
                 return formula;
@@ -185,10 +185,10 @@ private:
         error_ = QStringLiteral("La fórmula de selección no es válida: %1 (posición %2).").arg(problem).arg(at + 1);
     }
 
-    jet::Result<SelectionFormula> fail(qsizetype at, const QString& problem)
+    core::Result<SelectionFormula> fail(qsizetype at, const QString& problem)
     {
         setError(at, problem);
-        return jet::Error{error_};
+        return core::Error{error_};
     }
 
     QStringView text_;
@@ -198,7 +198,7 @@ private:
 
 }  // namespace
 
-jet::Result<SelectionFormula> parseSelectionFormula(QStringView text)
+core::Result<SelectionFormula> parseSelectionFormula(QStringView text)
 {
     return FormulaParser(text).parse();
 }

@@ -38,7 +38,7 @@ struct SelectionFormula {
     bool selectsEverything() const { return conditions.isEmpty(); }
 };
 
-jet::Result<SelectionFormula> parseSelectionFormula(QStringView text);
+core::Result<SelectionFormula> parseSelectionFormula(QStringView text);
 
 // The formula written back in its canonical form (single blanks, lower-case keywords).
 QString formulaText(const SelectionFormula& formula);

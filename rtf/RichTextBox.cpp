@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTextDocument>
 
+namespace rtf {
+
 RichTextBox::RichTextBox(const QString& filePath, QWidget* parent)
     : QTextEdit(parent), filePath_(filePath)
 {
@@ -65,7 +67,7 @@ bool RichTextBox::loadFile()
 
     QTextDocument* shown = document();
     shown->setDefaultFont(defaultFont());
-    const rtf::Result result = rtf::read(content, *shown);
+    const core::Result<void> result = read(content, *shown);
     if (!result) {
         showNotice(result.error());
         return false;
@@ -82,3 +84,5 @@ void RichTextBox::showNotice(const QString& reason)
     setPlainText(QStringLiteral("No se puede leer el documento «%1»: %2.")
                      .arg(QDir::toNativeSeparators(filePath_), reason));
 }
+
+}  // namespace rtf

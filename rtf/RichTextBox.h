@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTextEdit>
 
+namespace rtf {
+
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ private:
 
     QString filePath_;
 };
+
+}  // namespace rtf

@@ -18,19 +18,19 @@ bool startsAsRtf(const QByteArray& rtf)
 
 }  // namespace
 
-Result read(const QByteArray& rtf, QTextDocument& into)
+core::Result<void> read(const QByteArray& rtf, QTextDocument& into)
 {
     into.clear();
     if (rtf.isEmpty())
-        return Result::failure(QStringLiteral("el archivo está vacío"));
+        return core::Error{QStringLiteral("el archivo está vacío")};
     if (!startsAsRtf(rtf))
-        return Result::failure(QStringLiteral("el archivo no está en formato RTF"));
+        return core::Error{QStringLiteral("el archivo no está en formato RTF")};
 
     const bool undo = into.isUndoRedoEnabled();
     into.setUndoRedoEnabled(false);
     Interpreter(rtf, into).run();
     into.setUndoRedoEnabled(undo);
-    return Result::success();
+    return {};
 }
 
 }  // namespace rtf

@@ -14,6 +14,6 @@ namespace rtf {
 
 // Replaces the content of `into` with the document. On failure `into` is left empty and the
 // result carries the reason, in Spanish, as a phrase that follows "…: ".
-Result read(const QByteArray& rtf, QTextDocument& into);
+core::Result<void> read(const QByteArray& rtf, QTextDocument& into);
 
 }  // namespace rtf

@@ -1,12 +1,14 @@
 #include "MenuScreen.h"
 
+#include "Assets.h"
 #include "Installation.h"
 #include "RichTextBox.h"
-#include "Assets.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 
 using namespace forms;
 
+namespace screens {
 namespace {
 const WindowSpec kWindow{"VELK - Menú", 11910, 9120, FrameStyle::FixedSingle,
                          TitleButtons::MinimizeAndClose, 0x00FF8080, Placement::TopLeft};
@@ -57,76 +59,71 @@ QWidget* makeDocumentBox(const ControlSpec& spec, QWidget* parent)
     if (spec.kind != Kind::RichText)
         return nullptr;
     // Each box reads its whole file as the screen loads, every time the menu is loaded.
-    auto* box = new RichTextBox(data::installedFile(spec.resource), parent);
+    auto* box = new rtf::RichTextBox(data::installedFile(spec.resource), parent);
     box->loadFile();
     return box;
 }
 }  // namespace
 
-MenuScreen::MenuScreen() : Screen("Menu_Frm", kWindow)
+MenuScreen::MenuScreen() : Screen(kMenu, kWindow)
 {
     registerScreenPictures();
     buildControls(controlTable(), makeDocumentBox);
-    onClick(control("Command1"), [this] { Command1_Click(); });
-    onClick(control("Command2"), [this] { Command2_Click(); });
-    onClick(control("Command3"), [this] { Command3_Click(); });
-    onClick(control("Command4"), [this] { Command4_Click(); });
-    onClick(control("Command5"), [this] { Command5_Click(); });
-    onClick(control("Command6"), [this] { Command6_Click(); });
-    onClick(control("Command7"), [this] { Command7_Click(); });
+    onClick(control("Command1"), [this] { openBooks(); });
+    onClick(control("Command2"), [this] { openPeriodicals(); });
+    onClick(control("Command3"), [this] { quitProgram(); });
+    onClick(control("Command4"), [this] { showReconstruction(); });
+    onClick(control("Command5"), [this] { showDescription(); });
+    onClick(control("Command6"), [this] { showMenu(); });
+    onClick(control("Command7"), [this] { showMenu(); });
 }
 
-void MenuScreen::Form_Load()
+void MenuScreen::load()
 {
     placeTopLeft();
-    setPanels(true, false, false);
+    showPanels(true, false, false);
 }
 
-void MenuScreen::Command1_Click()
+void MenuScreen::openBooks()
 {
-    if (!Show("Libros_Frm"))
+    if (!showScreen(kBooks))
         return;  // the books screen could not open: the reader stays on the menu
-    Unload("Menu_Frm");
+    unloadScreen(kMenu);
 }
 
-void MenuScreen::Command2_Click()
+void MenuScreen::openPeriodicals()
 {
-    if (!Show("Revistas_Frm"))
+    if (!showScreen(kPeriodicals))
         return;
-    Unload("Menu_Frm");
+    unloadScreen(kMenu);
 }
 
-void MenuScreen::Command3_Click()
+void MenuScreen::quitProgram()
 {
-    End();
+    endProgram();
 }
 
-void MenuScreen::Command4_Click()
+void MenuScreen::showReconstruction()
 {
     control("Frame1")->setVisible(false);
     control("Frame2")->setVisible(true);
 }
 
-void MenuScreen::Command5_Click()
+void MenuScreen::showDescription()
 {
-    control("Frame1")->setVisible(false);
-    control("Frame2")->setVisible(false);
-    control("Frame3")->setVisible(true);
+    showPanels(false, false, true);
 }
 
-void MenuScreen::Command6_Click()
+void MenuScreen::showMenu()
 {
-    setPanels(true, false, false);
+    showPanels(true, false, false);
 }
 
-void MenuScreen::Command7_Click()
-{
-    setPanels(true, false, false);
-}
-
-void MenuScreen::setPanels(bool menu, bool reconstruction, bool description)
+void MenuScreen::showPanels(bool menu, bool reconstruction, bool description)
 {
     control("Frame1")->setVisible(menu);
     control("Frame2")->setVisible(reconstruction);
     control("Frame3")->setVisible(description);
 }
+
+}  // namespace screens

@@ -3,21 +3,26 @@
 // program, on three panels of which one is visible at a time.
 #include "Screen.h"
 
+#include <memory>
+
+namespace screens {
+
 class MenuScreen : public forms::Screen {
     Q_OBJECT
 public:
     MenuScreen();
-    static forms::Screen* create() { return new MenuScreen; }
+    static std::unique_ptr<forms::Screen> create() { return std::make_unique<MenuScreen>(); }
 
-    void Form_Load() override;
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
-    void Command6_Click();
-    void Command7_Click();
+    void load() override;
+    void openBooks();
+    void openPeriodicals();
+    void quitProgram();
+    void showReconstruction();
+    void showDescription();
+    void showMenu();
 
 private:
-    void setPanels(bool menu, bool reconstruction, bool description);
+    void showPanels(bool menu, bool reconstruction, bool description);
 };
+
+}  // namespace screens

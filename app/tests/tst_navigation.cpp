@@ -4,6 +4,7 @@
 #include "Installation.h"
 #include "MessageBox.h"
 #include "Screen.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "Startup.h"
 
@@ -74,18 +75,18 @@ void NavigationTest::windows_data()
     QTest::addColumn<bool>("minimize");
     QTest::addColumn<bool>("close");
     QTest::addColumn<QColor>("back");
-    QTest::newRow("cover") << "Portada_Frm" << "Biblioteca personal de Orvendel" << QSize(781, 608) << true << false << true << QColor(0xC0, 0xC0, 0xFF);
-    QTest::newRow("menu") << "Menu_Frm" << "VELK - Menú" << QSize(794, 608) << true << true << true << QColor(0x80, 0x80, 0xFF);
-    QTest::newRow("books") << "Libros_Frm" << "VELK - Libros" << QSize(794, 608) << true << false << true << QColor(0x80, 0x80, 0xFF);
-    QTest::newRow("periodicals") << "Revistas_Frm" << "VELK - Revistas" << QSize(794, 608) << true << false << true << QColor(0x80, 0x80, 0xFF);
-    QTest::newRow("locations") << "Ubica_Frm" << "VELK - Ubicación actual" << QSize(505, 232) << true << false << true << QColor(0x80, 0x80, 0xFF);
-    QTest::newRow("credits") << "Creditos_Frm" << "VELK - Créditos" << QSize(312, 206) << false << false << false << QColor(0xC0, 0xC0, 0xFF);
+    QTest::newRow("cover") << screens::kCover << "Biblioteca personal de Orvendel" << QSize(781, 608) << true << false << true << QColor(0xC0, 0xC0, 0xFF);
+    QTest::newRow("menu") << screens::kMenu << "VELK - Menú" << QSize(794, 608) << true << true << true << QColor(0x80, 0x80, 0xFF);
+    QTest::newRow("books") << screens::kBooks << "VELK - Libros" << QSize(794, 608) << true << false << true << QColor(0x80, 0x80, 0xFF);
+    QTest::newRow("periodicals") << screens::kPeriodicals << "VELK - Revistas" << QSize(794, 608) << true << false << true << QColor(0x80, 0x80, 0xFF);
+    QTest::newRow("locations") << screens::kLocationCodes << "VELK - Ubicación actual" << QSize(505, 232) << true << false << true << QColor(0x80, 0x80, 0xFF);
+    QTest::newRow("credits") << screens::kCredits << "VELK - Créditos" << QSize(312, 206) << false << false << false << QColor(0xC0, 0xC0, 0xFF);
 }
 
 void NavigationTest::windows()
 {
     QFETCH(QString, screen);
-    Screen* s = Load(screen);
+    Screen* s = loadScreen(screen);
     QVERIFY(s);
     QFETCH(QString, caption);
     QCOMPARE(s->windowTitle(), caption);
@@ -100,19 +101,19 @@ void NavigationTest::windows()
     QVERIFY(!(s->windowFlags() & Qt::WindowMaximizeButtonHint));
     QFETCH(QColor, back);
     QCOMPARE(s->palette().color(QPalette::Window), back);
-    if (screen != "Ubica_Frm" && screen != "Creditos_Frm")
+    if (screen != screens::kLocationCodes && screen != screens::kCredits)
         QCOMPARE(s->pos(), QPoint(0, 0));
 }
 
 void NavigationTest::coverLeadsToMenuAndFocusesItsFirstButton()
 {
-    Screen* cover = Show("Portada_Frm");
+    Screen* cover = showScreen(screens::kCover);
     QVERIFY(QTest::qWaitForWindowExposed(cover));
     QTRY_COMPARE(QApplication::focusWidget(), cover->control("Command1"));
-    click("Portada_Frm", "Command1");
-    QVERIFY(!loaded("Portada_Frm"));
-    QVERIFY(loaded("Menu_Frm"));
-    Screen* menu = ScreenRegistry::instance().find("Menu_Frm");
+    click(screens::kCover, "Command1");
+    QVERIFY(!loaded(screens::kCover));
+    QVERIFY(loaded(screens::kMenu));
+    Screen* menu = ScreenRegistry::instance().find(screens::kMenu);
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     // The periodicals square is the first control of the menu's tab order that takes the focus.
     QTRY_COMPARE(QApplication::focusWidget(), menu->control("Command2"));
@@ -122,34 +123,34 @@ void NavigationTest::coverLeadsToMenuAndFocusesItsFirstButton()
 
 void NavigationTest::creditsOpenOnceAndOutliveTheCover()
 {
-    Show("Portada_Frm");
-    click("Portada_Frm", "Command2");
-    Screen* credits = ScreenRegistry::instance().find("Creditos_Frm");
+    showScreen(screens::kCover);
+    click(screens::kCover, "Command2");
+    Screen* credits = ScreenRegistry::instance().find(screens::kCredits);
     QVERIFY(credits);
     QVERIFY(QTest::qWaitForWindowExposed(credits));
     QTRY_COMPARE(QApplication::focusWidget(), credits->control("Command1"));
-    click("Portada_Frm", "Command2");
-    QCOMPARE(ScreenRegistry::instance().find("Creditos_Frm"), credits);
-    click("Portada_Frm", "Command1");
-    QVERIFY(loaded("Creditos_Frm"));
-    QVERIFY(loaded("Menu_Frm"));
-    click("Menu_Frm", "Command3");  // "Terminar"
+    click(screens::kCover, "Command2");
+    QCOMPARE(ScreenRegistry::instance().find(screens::kCredits), credits);
+    click(screens::kCover, "Command1");
+    QVERIFY(loaded(screens::kCredits));
+    QVERIFY(loaded(screens::kMenu));
+    click(screens::kMenu, "Command3");  // "Terminar"
     QCOMPARE(ends_, 1);
     QVERIFY(ScreenRegistry::instance().loadedScreens().isEmpty());
 }
 
 void NavigationTest::closingTheCoverKeepsTheCreditsRunning()
 {
-    Show("Portada_Frm");
-    click("Portada_Frm", "Command2");
-    ScreenRegistry::instance().find("Portada_Frm")->close();
+    showScreen(screens::kCover);
+    click(screens::kCover, "Command2");
+    ScreenRegistry::instance().find(screens::kCover)->close();
     QCoreApplication::processEvents();
-    QVERIFY(!loaded("Portada_Frm"));
+    QVERIFY(!loaded(screens::kCover));
     QCOMPARE(ends_, 0);
     // The credits window has no close button: closing its frame does nothing.
-    ScreenRegistry::instance().find("Creditos_Frm")->close();
-    QVERIFY(loaded("Creditos_Frm"));
-    click("Creditos_Frm", "Command1");
+    ScreenRegistry::instance().find(screens::kCredits)->close();
+    QVERIFY(loaded(screens::kCredits));
+    click(screens::kCredits, "Command1");
     QTRY_COMPARE(ends_, 1);
 }
 
@@ -157,26 +158,26 @@ void NavigationTest::menuChoicesOpenTheCatalogueScreens_data()
 {
     QTest::addColumn<QString>("square");
     QTest::addColumn<QString>("screen");
-    QTest::newRow("books") << "Command1" << "Libros_Frm";
-    QTest::newRow("periodicals") << "Command2" << "Revistas_Frm";
+    QTest::newRow("books") << "Command1" << screens::kBooks;
+    QTest::newRow("periodicals") << "Command2" << screens::kPeriodicals;
 }
 
 void NavigationTest::menuChoicesOpenTheCatalogueScreens()
 {
     QFETCH(QString, screen);
-    Show("Menu_Frm");
+    showScreen(screens::kMenu);
     QFETCH(QString, square);
-    click("Menu_Frm", square);
+    click(screens::kMenu, square);
     QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_.first().text));
     QVERIFY(loaded(screen));
-    QVERIFY(!loaded("Menu_Frm"));
-    QVERIFY(loaded("Ubica_Frm"));
-    QVERIFY(!ScreenRegistry::instance().find("Ubica_Frm")->isVisible());
+    QVERIFY(!loaded(screens::kMenu));
+    QVERIFY(loaded(screens::kLocationCodes));
+    QVERIFY(!ScreenRegistry::instance().find(screens::kLocationCodes)->isVisible());
     click(screen, "Command2");  // "Regresar"
-    QVERIFY(loaded("Menu_Frm"));
+    QVERIFY(loaded(screens::kMenu));
     QVERIFY(!loaded(screen));
-    QVERIFY(!loaded("Ubica_Frm"));
-    Screen* menu = ScreenRegistry::instance().find("Menu_Frm");
+    QVERIFY(!loaded(screens::kLocationCodes));
+    Screen* menu = ScreenRegistry::instance().find(screens::kMenu);
     QVERIFY(menu->control("Frame1")->isVisibleTo(menu));
     QCoreApplication::processEvents();
     QCOMPARE(ends_, 0);
@@ -184,52 +185,52 @@ void NavigationTest::menuChoicesOpenTheCatalogueScreens()
 
 void NavigationTest::locationWindowOpensOnceAndCloses()
 {
-    Show("Libros_Frm");
-    click("Libros_Frm", "Command8");  // "?"
-    Screen* ubica = ScreenRegistry::instance().find("Ubica_Frm");
+    showScreen(screens::kBooks);
+    click(screens::kBooks, "Command8");  // "?"
+    Screen* ubica = ScreenRegistry::instance().find(screens::kLocationCodes);
     QVERIFY(ubica && ubica->isVisible());
-    click("Libros_Frm", "Command8");
-    QCOMPARE(ScreenRegistry::instance().find("Ubica_Frm"), ubica);
-    click("Ubica_Frm", "Command1");  // "Cerrar"
-    QVERIFY(!loaded("Ubica_Frm"));
-    click("Libros_Frm", "Command8");
-    QVERIFY(loaded("Ubica_Frm"));
-    click("Ubica_Frm", "Command1");
-    click("Libros_Frm", "Command2");
-    QVERIFY(loaded("Menu_Frm"));
+    click(screens::kBooks, "Command8");
+    QCOMPARE(ScreenRegistry::instance().find(screens::kLocationCodes), ubica);
+    click(screens::kLocationCodes, "Command1");  // "Cerrar"
+    QVERIFY(!loaded(screens::kLocationCodes));
+    click(screens::kBooks, "Command8");
+    QVERIFY(loaded(screens::kLocationCodes));
+    click(screens::kLocationCodes, "Command1");
+    click(screens::kBooks, "Command2");
+    QVERIFY(loaded(screens::kMenu));
     QVERIFY(messages_.isEmpty());
 }
 
 void NavigationTest::catalogueScreenAlwaysOpensFresh()
 {
-    Show("Menu_Frm");
-    click("Menu_Frm", "Command1");
-    auto* books = qobject_cast<catalog::CatalogScreen*>(ScreenRegistry::instance().find("Libros_Frm"));
+    showScreen(screens::kMenu);
+    click(screens::kMenu, "Command1");
+    auto* books = qobject_cast<catalog::CatalogScreen*>(ScreenRegistry::instance().find(screens::kBooks));
     QVERIFY(books);
     books->control<QCheckBox>("Check1")->setChecked(true);
     books->control<QLineEdit>("Text1")->setText("a");
-    click("Libros_Frm", "Command4");
-    QVERIFY(!books->vfiltro().isEmpty());
-    click("Libros_Frm", "Command5");
-    click("Libros_Frm", "Command7");
-    click("Libros_Frm", "Command6");
-    click("Libros_Frm", "Command2");
-    click("Menu_Frm", "Command1");
-    books = qobject_cast<catalog::CatalogScreen*>(ScreenRegistry::instance().find("Libros_Frm"));
+    click(screens::kBooks, "Command4");
+    QVERIFY(!books->lastSearchFilter().isEmpty());
+    click(screens::kBooks, "Command5");
+    click(screens::kBooks, "Command7");
+    click(screens::kBooks, "Command6");
+    click(screens::kBooks, "Command2");
+    click(screens::kMenu, "Command1");
+    books = qobject_cast<catalog::CatalogScreen*>(ScreenRegistry::instance().find(screens::kBooks));
     QVERIFY(books);
     QVERIFY(!books->control<QCheckBox>("Check1")->isChecked());
     QVERIFY(books->control<QLineEdit>("Text1")->text().isEmpty());
-    QVERIFY(books->vfiltro().isEmpty());
+    QVERIFY(books->lastSearchFilter().isEmpty());
     QVERIFY(books->control("Frame1")->isVisibleTo(books));
     QVERIFY(!books->control("Frame2")->isVisibleTo(books));
 }
 
 void NavigationTest::closingACatalogueScreenEndsTheProgram()
 {
-    Show("Revistas_Frm");
-    QVERIFY(loaded("Ubica_Frm"));
-    ScreenRegistry::instance().find("Revistas_Frm")->close();
-    QVERIFY(!loaded("Ubica_Frm"));
+    showScreen(screens::kPeriodicals);
+    QVERIFY(loaded(screens::kLocationCodes));
+    ScreenRegistry::instance().find(screens::kPeriodicals)->close();
+    QVERIFY(!loaded(screens::kLocationCodes));
     QTRY_COMPARE(ends_, 1);
 }
 
@@ -237,14 +238,14 @@ void NavigationTest::menuStaysWhenTheCatalogueCannotOpen()
 {
     const QString missing = QDir::temp().filePath("velk-no-existe/VELK.mdb");
     data::setDatabasePathForTests(missing);
-    Show("Menu_Frm");
-    click("Menu_Frm", "Command1");
+    showScreen(screens::kMenu);
+    click(screens::kMenu, "Command1");
     data::setDatabasePathForTests(QString());
     QCOMPARE(messages_.size(), 1);
     QVERIFY(messages_[0].text.contains(missing));
-    QVERIFY(loaded("Menu_Frm"));
-    QVERIFY(!loaded("Libros_Frm"));
-    QVERIFY(!loaded("Ubica_Frm"));
+    QVERIFY(loaded(screens::kMenu));
+    QVERIFY(!loaded(screens::kBooks));
+    QVERIFY(!loaded(screens::kLocationCodes));
     QCoreApplication::processEvents();
     QCOMPARE(ends_, 0);
 }

@@ -5,6 +5,7 @@
 #include "LookupCombo.h"
 #include "MessageBox.h"
 #include "ReportControl.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "Startup.h"
 
@@ -73,7 +74,7 @@ void CatalogScreenTest::cleanup()
 
 CatalogScreen* CatalogScreenTest::open(const QString& screen)
 {
-    screen_ = qobject_cast<CatalogScreen*>(Show(screen));
+    screen_ = qobject_cast<CatalogScreen*>(showScreen(screen));
     return screen_;
 }
 
@@ -114,8 +115,8 @@ void CatalogScreenTest::opensOnTheCriteriaPanelWithTheWholeTable_data()
     QTest::addColumn<QString>("screen");
     QTest::addColumn<int>("records");
     QTest::addColumn<QString>("firstFocus");
-    QTest::newRow("books") << "Libros_Frm" << 66 << "Check1";
-    QTest::newRow("periodicals") << "Revistas_Frm" << 32 << "Check6";
+    QTest::newRow("books") << screens::kBooks << 66 << "Check1";
+    QTest::newRow("periodicals") << screens::kPeriodicals << 32 << "Check6";
 }
 
 void CatalogScreenTest::opensOnTheCriteriaPanelWithTheWholeTable()
@@ -131,7 +132,7 @@ void CatalogScreenTest::opensOnTheCriteriaPanelWithTheWholeTable()
     QCOMPARE(data1()->recordCount(), records);
     QCOMPARE(caption("Label2"), QString("1"));
     QCOMPARE(caption("Label4"), QString::number(records));
-    QVERIFY(screen_->vfiltro().isEmpty());
+    QVERIFY(screen_->lastSearchFilter().isEmpty());
     QTRY_COMPARE(QApplication::focusWidget(), screen_->control(firstFocus));
     // The lookup combos are filled by their hidden data controls.
     QVERIFY(screen_->control<data::LookupCombo>("DBCombo1")->count() > 0);
@@ -144,15 +145,15 @@ void CatalogScreenTest::searchShowsTheListAndCounter_data()
     QTest::addColumn<Ticks>("ticks");
     QTest::addColumn<QList<int>>("someIds");
     QTest::addColumn<QString>("filter");
-    QTest::newRow("year 18 finds 1805, 1818 and 1918") << "Libros_Frm" << Ticks{{"Check6", "18"}}
+    QTest::newRow("year 18 finds 1805, 1818 and 1918") << screens::kBooks << Ticks{{"Check6", "18"}}
         << QList<int>{3, 12, 101} << "{Libros.Año} like '*18*'";
-    QTest::newRow("madrid in small letters") << "Libros_Frm" << Ticks{{"Check3", "madrid"}}
+    QTest::newRow("madrid in small letters") << screens::kBooks << Ticks{{"Check3", "madrid"}}
         << QList<int>{12, 19, 214} << "{Libros.Lugar} like '*madrid*'";
-    QTest::newRow("apostrophe searched literally") << "Libros_Frm" << Ticks{{"Check2", "L'Esprit"}}
+    QTest::newRow("apostrophe searched literally") << screens::kBooks << Ticks{{"Check2", "L'Esprit"}}
         << QList<int>{57} << "{Libros.Título} like '*L''Esprit*'";
-    QTest::newRow("periodicals year is Año2") << "Revistas_Frm" << Ticks{{"Check6", "1936"}}
+    QTest::newRow("periodicals year is Año2") << screens::kPeriodicals << Ticks{{"Check6", "1936"}}
         << QList<int>{212, 359} << "{Revistas.Año2} like '*1936*'";
-    QTest::newRow("no criterion is the whole table") << "Revistas_Frm" << Ticks{} << QList<int>{17, 63, 404} << "";
+    QTest::newRow("no criterion is the whole table") << screens::kPeriodicals << Ticks{} << QList<int>{17, 63, 404} << "";
 }
 
 void CatalogScreenTest::searchShowsTheListAndCounter()
@@ -167,7 +168,7 @@ void CatalogScreenTest::searchShowsTheListAndCounter()
     QVERIFY(!visible("Frame1"));
     QVERIFY(visible("Frame2"));
     QVERIFY(!visible("Frame3"));
-    QCOMPARE(screen_->vfiltro(), filter);
+    QCOMPARE(screen_->lastSearchFilter(), filter);
     QCOMPARE(caption("Label2"), QString("1"));
     QCOMPARE(caption("Label4"), QString::number(data1()->recordCount()));
     QList<int> ids;
@@ -183,7 +184,7 @@ void CatalogScreenTest::searchShowsTheListAndCounter()
 
 void CatalogScreenTest::emptySelectionTellsTheReaderAndStays()
 {
-    QVERIFY(open("Libros_Frm"));
+    QVERIFY(open(screens::kBooks));
     search({{"Check2", "no existe tal título"}});
     QCOMPARE(messages_.size(), 1);
     QCOMPARE(messages_[0].text, QString("No existen fichas para esta selección"));
@@ -192,12 +193,12 @@ void CatalogScreenTest::emptySelectionTellsTheReaderAndStays()
     QVERIFY(visible("Frame1"));
     QVERIFY(!visible("Frame2"));
     QCOMPARE(data1()->recordCount(), 0);
-    QCOMPARE(screen_->vfiltro(), QString("{Libros.Título} like '*no existe tal título*'"));
+    QCOMPARE(screen_->lastSearchFilter(), QString("{Libros.Título} like '*no existe tal título*'"));
 }
 
 void CatalogScreenTest::refusedStatementKeepsTheCriteria()
 {
-    QVERIFY(open("Libros_Frm"));
+    QVERIFY(open(screens::kBooks));
     search({{"Check2", "[abc"}});
     QCOMPARE(messages_.size(), 1);
     QVERIFY(!messages_[0].text.isEmpty());
@@ -212,10 +213,10 @@ void CatalogScreenTest::refusedStatementKeepsTheCriteria()
 
 void CatalogScreenTest::clearKeepsTheResultAndTheFilter()
 {
-    QVERIFY(open("Libros_Frm"));
+    QVERIFY(open(screens::kBooks));
     search({{"Check1", "a"}, {"Check3", "Madrid"}, {"Check6", "18"}});
     const int found = data1()->recordCount();
-    const QString filter = screen_->vfiltro();
+    const QString filter = screen_->lastSearchFilter();
     QVERIFY(found > 0);
     click("Command6");
     QVERIFY(visible("Frame1"));
@@ -230,13 +231,13 @@ void CatalogScreenTest::clearKeepsTheResultAndTheFilter()
         QVERIFY(screen_->control<data::LookupCombo>(combo)->count() > 0);
     }
     QCOMPARE(data1()->recordCount(), found);
-    QCOMPARE(screen_->vfiltro(), filter);
+    QCOMPARE(screen_->lastSearchFilter(), filter);
     QVERIFY(visible("Frame1"));
 }
 
 void CatalogScreenTest::panelsKeepTheCurrentRecord()
 {
-    QVERIFY(open("Libros_Frm"));
+    QVERIFY(open(screens::kBooks));
     search({});
     data1()->moveTo(4);
     QCOMPARE(caption("Label2"), QString("5"));
@@ -259,11 +260,11 @@ void CatalogScreenTest::sheetFollowsTheCurrentRecord_data()
     QTest::addColumn<QString>("firma");
     QTest::addColumn<bool>("isSigned");
     QTest::addColumn<bool>("isStamped");
-    QTest::newRow("books signed, not stamped") << "Libros_Frm" << 42 << "Check8" << true << false;
-    QTest::newRow("books stamped, not signed") << "Libros_Frm" << 230 << "Check8" << false << true;
-    QTest::newRow("books both") << "Libros_Frm" << 57 << "Check8" << true << true;
-    QTest::newRow("periodicals signed only") << "Revistas_Frm" << 33 << "Check1" << true << false;
-    QTest::newRow("periodicals stamped only") << "Revistas_Frm" << 63 << "Check1" << false << true;
+    QTest::newRow("books signed, not stamped") << screens::kBooks << 42 << "Check8" << true << false;
+    QTest::newRow("books stamped, not signed") << screens::kBooks << 230 << "Check8" << false << true;
+    QTest::newRow("books both") << screens::kBooks << 57 << "Check8" << true << true;
+    QTest::newRow("periodicals signed only") << screens::kPeriodicals << 33 << "Check1" << true << false;
+    QTest::newRow("periodicals stamped only") << screens::kPeriodicals << 63 << "Check1" << false << true;
 }
 
 void CatalogScreenTest::sheetFollowsTheCurrentRecord()
@@ -289,7 +290,7 @@ void CatalogScreenTest::sheetFollowsTheCurrentRecord()
 
 void CatalogScreenTest::printingSendsTheReportFileAndFormula()
 {
-    QVERIFY(open("Libros_Frm"));
+    QVERIFY(open(screens::kBooks));
     auto* report = screen_->reportControl();
     search({{"Check2", "L'Esprit"}});
     QCOMPARE(data1()->fieldValue("IdFicha").toInt(), 57);
@@ -302,7 +303,7 @@ void CatalogScreenTest::printingSendsTheReportFileAndFormula()
     click("Command7");
     click("Command1");  // "Imprimir": the list report with the filter of the last search
     QVERIFY(report->lastRun()->reportFile.endsWith("/libros.rpt"));
-    QCOMPARE(report->lastRun()->selectionFormula, screen_->vfiltro());
+    QCOMPARE(report->lastRun()->selectionFormula, screen_->lastSearchFilter());
     QCOMPARE(report->runCount(), 2);
     // Printing changes nothing on the screen.
     QVERIFY(visible("Frame2"));

@@ -8,7 +8,7 @@ using namespace catalog;
 namespace {
 const CatalogProfile& profileNamed(const QString& name)
 {
-    return name == "Libros" ? librosProfile() : revistasProfile();
+    return name == "Libros" ? booksProfile() : periodicalsProfile();
 }
 
 int rowOf(const CatalogProfile& p, const QString& caption)
@@ -146,7 +146,7 @@ void QueryBuilderTest::statementAndFilter()
 
 void QueryBuilderTest::untickedRowsAddNothing()
 {
-    const CatalogProfile& p = librosProfile();
+    const CatalogProfile& p = booksProfile();
     std::vector<CriterionInput> in(p.criteria.size(), CriterionInput{false, "Cervantes"});
     in[1] = {true, "Quijote"};
     const Query q = buildQuery(p, in);

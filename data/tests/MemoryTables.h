@@ -45,10 +45,10 @@ public:
 
     DataControl::Opener opener() const
     {
-        return [tables = tables_](const QString& path, const QString& source) -> jet::Result<jet::RecordSet> {
+        return [tables = tables_](const QString& path, const QString& source) -> core::Result<jet::RecordSet> {
             const auto it = tables.constFind(source);
             if (it == tables.constEnd())
-                return jet::Error{QStringLiteral("No se encuentra la tabla «%1» en %2.").arg(source, path)};
+                return core::Error{QStringLiteral("No se encuentra la tabla «%1» en %2.").arg(source, path)};
             return jet::RecordSet(*it, nullptr);
         };
     }

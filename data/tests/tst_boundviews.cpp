@@ -131,7 +131,7 @@ private slots:
         QVERIFY(s.show());
         QString error;
         QVERIFY2(openAll(s.controls, &error), qPrintable(error));
-        QSignalSpy reposition(s.data1(), &DataControl::Reposition);
+        QSignalSpy reposition(s.data1(), &DataControl::repositioned);
         if (how == u"next") {
             s.data1()->moveNext();
         } else if (how == u"last") {
@@ -266,8 +266,8 @@ private slots:
     {
         Sheet s(db_);
         s.data2()->setDatabaseName(QStringLiteral("/ruta/VELK.mdb"));
-        s.data2()->setOpener([](const QString&, const QString&) -> jet::Result<jet::RecordSet> {
-            return jet::Error{QStringLiteral("El archivo está dañado.")};
+        s.data2()->setOpener([](const QString&, const QString&) -> core::Result<jet::RecordSet> {
+            return core::Error{QStringLiteral("El archivo está dañado.")};
         });
         QString error;
         QVERIFY(!openAll(s.controls, &error));

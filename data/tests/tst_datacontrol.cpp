@@ -1,9 +1,10 @@
-// The data control: opening, refreshing, moving, the Reposition event and the navigation bar.
+// The data control: opening, refreshing, moving, the repositioned signal and the navigation bar.
 #include "DataControl.h"
 #include "Installation.h"
 #include "MemoryTables.h"
 #include "NavigationButton.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,22 +47,16 @@ private slots:
         db_.add(testing::booksTable(QStringLiteral("Vacía"), 0));
     }
 
-    void fixedSettings()
+    void readsTheInstallationDatabaseAndShowsItsName()
     {
         const auto dc = make(QStringLiteral("Libros"));
-        QCOMPARE(dc->caption(), QStringLiteral("Data1"));
         QCOMPARE(dc->databaseName(), databasePath());
-        QVERIFY(dc->databaseName().endsWith(QStringLiteral("VELK.mdb")));
-        QCOMPARE(dc->connectString(), QStringLiteral("Access"));
-        QCOMPARE(dc->exclusive(), false);
-        QCOMPARE(dc->readOnly(), false);
-        QCOMPARE(dc->recordsetType(), 2);
-        QCOMPARE(dc->defaultType(), 2);
-        QCOMPARE(dc->defaultCursorType(), 0);
-        QCOMPARE(dc->options(), 0);
-        QCOMPARE(dc->bofAction(), 0);
-        QCOMPARE(dc->eofAction(), 0);
+        QCOMPARE(QFileInfo(dc->databaseName()).fileName(), QStringLiteral("VELK.mdb"));
         QCOMPARE(dc->recordSource(), QStringLiteral("Libros"));
+        QStringList captions;
+        for (const QLabel* label : dc->findChildren<QLabel*>())
+            captions.append(label->text());
+        QCOMPARE(captions, QStringList{QStringLiteral("Data1")});
         dc->setDatabaseName(QStringLiteral("/tmp/otra.mdb"));
         QCOMPARE(dc->databaseName(), QStringLiteral("/tmp/otra.mdb"));
     }
@@ -69,9 +64,9 @@ private slots:
     void openMakesFirstRecordCurrent()
     {
         const auto dc = make(QStringLiteral("Libros"));
-        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QSignalSpy reposition(dc.get(), &DataControl::repositioned);
         QCOMPARE(dc->absolutePosition(), -1);
-        QVERIFY(dc->open());
+        QVERIFY(dc->refresh());
         QCOMPARE(dc->recordCount(), 5);
         QCOMPARE(dc->absolutePosition(), 0);
         QCOMPARE(reposition.count(), 1);
@@ -81,9 +76,9 @@ private slots:
     void emptyRefresh()
     {
         const auto dc = make(QStringLiteral("Libros"));
-        QVERIFY(dc->open());
+        QVERIFY(dc->refresh());
         dc->moveTo(3);
-        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QSignalSpy reposition(dc.get(), &DataControl::repositioned);
         QSignalSpy current(dc.get(), &DataControl::currentChanged);
         QSignalSpy replaced(dc.get(), &DataControl::recordSetChanged);
         dc->setRecordSource(QStringLiteral("Vacía"));
@@ -115,8 +110,8 @@ private slots:
     {
         QFETCH(QString, moves);
         const auto dc = make(QStringLiteral("Uno"));
-        QVERIFY(dc->open());
-        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QVERIFY(dc->refresh());
+        QSignalSpy reposition(dc.get(), &DataControl::repositioned);
         apply(*dc, moves);
         QCOMPARE(dc->recordCount(), 1);
         QCOMPARE(dc->absolutePosition(), 0);
@@ -147,8 +142,8 @@ private slots:
         QFETCH(int, position);
         QFETCH(int, repositions);
         const auto dc = make(QStringLiteral("Libros"));
-        QVERIFY(dc->open());
-        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QVERIFY(dc->refresh());
+        QSignalSpy reposition(dc.get(), &DataControl::repositioned);
         apply(*dc, moves);
         QCOMPARE(dc->absolutePosition(), position);
         QCOMPARE(reposition.count(), repositions);
@@ -158,9 +153,9 @@ private slots:
     void refreshWithUnchangedSourceReturnsToFirst()
     {
         const auto dc = make(QStringLiteral("Libros"));
-        QVERIFY(dc->open());
+        QVERIFY(dc->refresh());
         dc->moveTo(3);
-        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QSignalSpy reposition(dc.get(), &DataControl::repositioned);
         QVERIFY(dc->refresh());
         QCOMPARE(dc->recordCount(), 5);
         QCOMPARE(dc->absolutePosition(), 0);
@@ -172,9 +167,9 @@ private slots:
     void failedRefreshKeepsPreviousSet()
     {
         const auto dc = make(QStringLiteral("Libros"));
-        QVERIFY(dc->open());
+        QVERIFY(dc->refresh());
         dc->moveTo(2);
-        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QSignalSpy reposition(dc.get(), &DataControl::repositioned);
         QSignalSpy replaced(dc.get(), &DataControl::recordSetChanged);
         dc->setRecordSource(QStringLiteral("Select * from Nada"));
         QString error;
@@ -190,9 +185,9 @@ private slots:
     void failedOpenLeavesItClosed()
     {
         const auto dc = make(QStringLiteral("Nada"));
-        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QSignalSpy reposition(dc.get(), &DataControl::repositioned);
         QString error;
-        QVERIFY(!dc->open(&error));
+        QVERIFY(!dc->refresh(&error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!dc->isOpen());
         QCOMPARE(dc->recordCount(), 0);
@@ -218,7 +213,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QVariant, value);
         const auto dc = make(QStringLiteral("Libros"));
-        QVERIFY(dc->open());
+        QVERIFY(dc->refresh());
         dc->moveTo(position);
         QCOMPARE(dc->fieldValue(field), value);
     }
@@ -228,7 +223,7 @@ private slots:
         const auto dc = make(QStringLiteral("Libros"));
         dc->show();
         QVERIFY(QTest::qWaitForWindowExposed(dc.get()));
-        QVERIFY(dc->open());
+        QVERIFY(dc->refresh());
         QList<NavigationButton*> buttons = dc->findChildren<NavigationButton*>();
         QCOMPARE(buttons.size(), 4);
         std::sort(buttons.begin(), buttons.end(),
@@ -244,7 +239,7 @@ private slots:
         QVERIFY(caption->geometry().right() <= buttons[2]->geometry().left());
         QVERIFY(buttons[3]->geometry().right() <= dc->width() - 1);
 
-        QSignalSpy reposition(dc.get(), &DataControl::Reposition);
+        QSignalSpy reposition(dc.get(), &DataControl::repositioned);
         QTest::mouseClick(buttons[3], Qt::LeftButton);
         QCOMPARE(dc->absolutePosition(), 4);
         QTest::mouseClick(buttons[2], Qt::LeftButton);  // next on the last: no move
@@ -261,9 +256,9 @@ private slots:
     {
         DataControl dc(QStringLiteral("Data1"), QStringLiteral("Siglas"));
         dc.setDatabaseName(QStringLiteral(VELK_TESTDATA "/velk-sample.mdb"));
-        QSignalSpy reposition(&dc, &DataControl::Reposition);
+        QSignalSpy reposition(&dc, &DataControl::repositioned);
         QString error;
-        QVERIFY2(dc.open(&error), qPrintable(error));
+        QVERIFY2(dc.refresh(&error), qPrintable(error));
         QCOMPARE(dc.recordCount(), 16);
         QCOMPARE(dc.absolutePosition(), 0);
         QCOMPARE(dc.fieldValue(QStringLiteral("Sigla")).toString(), QStringLiteral("BN"));
@@ -284,7 +279,7 @@ private slots:
         DataControl dc(QStringLiteral("Data1"), QStringLiteral("Siglas"));
         dc.setDatabaseName(QStringLiteral("/no/existe/VELK.mdb"));
         QString error;
-        QVERIFY(!dc.open(&error));
+        QVERIFY(!dc.refresh(&error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(dc.absolutePosition(), -1);
     }

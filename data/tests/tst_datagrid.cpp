@@ -164,10 +164,10 @@ private slots:
     {
         GridWindow w(db_, QStringLiteral("Libros"));
         QVERIFY(w.show());
-        QVERIFY(w.dc->open());
+        QVERIFY(w.dc->refresh());
         QCOMPARE(w.grid->currentRow(), 0);
         QCOMPARE(w.grid->recordSelector()->currentRow(), 0);
-        QSignalSpy reposition(w.dc, &DataControl::Reposition);
+        QSignalSpy reposition(w.dc, &DataControl::repositioned);
         QTest::mouseClick(w.grid->view()->viewport(), Qt::LeftButton, {}, w.rowCentre(4));
         QCOMPARE(w.dc->absolutePosition(), 4);
         QCOMPARE(reposition.count(), 1);
@@ -181,7 +181,7 @@ private slots:
     {
         GridWindow w(db_, QStringLiteral("Libros"));
         QVERIFY(w.show());
-        QVERIFY(w.dc->open());
+        QVERIFY(w.dc->refresh());
         w.dc->moveLast();
         QCOMPARE(w.grid->currentRow(), 29);
         QCOMPARE(w.grid->recordSelector()->currentRow(), 29);
@@ -196,7 +196,7 @@ private slots:
     {
         GridWindow w(db_, QStringLiteral("Libros"));
         QVERIFY(w.show());
-        QVERIFY(w.dc->open());
+        QVERIFY(w.dc->refresh());
         w.dc->moveTo(2);
         RecordSelector* rows = w.grid->recordSelector();
         const QImage picture = rows->grab().toImage();
@@ -216,7 +216,7 @@ private slots:
     void emptyRefreshEmptiesTheGrid()
     {
         GridWindow w(db_, QStringLiteral("Libros"));
-        QVERIFY(w.dc->open());
+        QVERIFY(w.dc->refresh());
         w.dc->moveTo(3);
         w.dc->setRecordSource(QStringLiteral("Vacía"));
         QVERIFY(w.dc->refresh());
@@ -253,7 +253,7 @@ private slots:
         QFETCH(int, column);
         GridWindow w(db_, QStringLiteral("Libros"), allowArrows);
         QVERIFY(w.show());
-        QVERIFY(w.dc->open());
+        QVERIFY(w.dc->refresh());
         QTest::mouseClick(w.grid->view()->viewport(), Qt::LeftButton, {}, w.rowCentre(2));
         QCOMPARE(w.dc->absolutePosition(), 2);
         QTest::keyClick(w.grid->view(), Qt::Key(key));
@@ -265,7 +265,7 @@ private slots:
     {
         GridWindow w(db_, QStringLiteral("Libros"));
         QVERIFY(w.show());
-        QVERIFY(w.dc->open());
+        QVERIFY(w.dc->refresh());
         w.grid->view()->setCurrentIndex(w.grid->model()->index(0, 3));
         QTest::keyClick(w.grid->view(), Qt::Key_Right);
         QCOMPARE(w.grid->view()->currentIndex().column(), 3);
@@ -276,7 +276,7 @@ private slots:
     {
         GridWindow w(db_, QStringLiteral("Libros"));
         QVERIFY(w.show());
-        QVERIFY(w.dc->open());
+        QVERIFY(w.dc->refresh());
         w.grid->setFocus();
         QVERIFY(w.grid->view()->hasFocus());
         QTest::keyClick(w.grid->view(), Qt::Key_Tab);
@@ -287,7 +287,7 @@ private slots:
     void oneHeightForAllRows()
     {
         GridWindow w(db_, QStringLiteral("Libros"));
-        QVERIFY(w.dc->open());
+        QVERIFY(w.dc->refresh());
         RecordSelector* rows = w.grid->recordSelector();
         QCOMPARE(rows->sectionResizeMode(0), QHeaderView::Interactive);
         rows->resizeSection(2, 40);
@@ -301,7 +301,7 @@ private slots:
     {
         GridWindow w(db_, QStringLiteral("Grande"));
         QVERIFY(w.show());
-        QVERIFY(w.dc->open());
+        QVERIFY(w.dc->refresh());
         QCOMPARE(w.grid->model()->rowCount(), 100000);
         const int widgetsBefore = w.grid->findChildren<QWidget*>().size();
         w.dc->moveLast();

@@ -20,7 +20,7 @@ public:
     {
         buildControls(layout);
     }
-    void Form_Load() override
+    void load() override
     {
         if (loads_)
             ++*loads_;
@@ -173,19 +173,19 @@ void FormsTest::loadShowUnloadAreIdempotent()
 {
     int loads = 0;
     auto& registry = ScreenRegistry::instance();
-    registry.define("A_Frm", [&] { return new TableScreen("A_Frm", {}, &loads); });
-    Screen* first = Load("A_Frm");
+    registry.define("A_Frm", [&] { return std::make_unique<TableScreen>("A_Frm", Layout{}, &loads); });
+    Screen* first = loadScreen("A_Frm");
     QVERIFY(first);
     QVERIFY(!first->isVisible());
-    QCOMPARE(Load("A_Frm"), first);
-    QCOMPARE(Show("A_Frm"), first);
-    QCOMPARE(Show("A_Frm"), first);
+    QCOMPARE(loadScreen("A_Frm"), first);
+    QCOMPARE(showScreen("A_Frm"), first);
+    QCOMPARE(showScreen("A_Frm"), first);
     QCOMPARE(loads, 1);
     QVERIFY(first->isVisible());
-    Unload("A_Frm");
-    Unload("A_Frm");
+    unloadScreen("A_Frm");
+    unloadScreen("A_Frm");
     QVERIFY(!registry.isLoaded("A_Frm"));
-    QVERIFY(Show("A_Frm") != nullptr);
+    QVERIFY(showScreen("A_Frm") != nullptr);
     QCOMPARE(loads, 2);  // a new load starts again from the layout
     registry.unloadAll();
 }
@@ -193,20 +193,20 @@ void FormsTest::loadShowUnloadAreIdempotent()
 void FormsTest::programEndsBetweenEventsWhenNoScreenIsLeft()
 {
     auto& registry = ScreenRegistry::instance();
-    registry.define("A_Frm", [] { return new TableScreen("A_Frm", {}); });
-    registry.define("B_Frm", [] { return new TableScreen("B_Frm", {}); });
-    Show("A_Frm");
+    registry.define("A_Frm", [] { return std::make_unique<TableScreen>("A_Frm", Layout{}); });
+    registry.define("B_Frm", [] { return std::make_unique<TableScreen>("B_Frm", Layout{}); });
+    showScreen("A_Frm");
     // A handler that unloads its screen and shows another does not end the program in between.
-    Unload("A_Frm");
-    Show("B_Frm");
+    unloadScreen("A_Frm");
+    showScreen("B_Frm");
     QCoreApplication::processEvents();
     QCOMPARE(ends_, 0);
     // A hidden screen keeps the program running.
-    Load("A_Frm");
-    Unload("B_Frm");
+    loadScreen("A_Frm");
+    unloadScreen("B_Frm");
     QCoreApplication::processEvents();
     QCOMPARE(ends_, 0);
-    Unload("A_Frm");
+    unloadScreen("A_Frm");
     QCOMPARE(ends_, 0);  // not in the middle of the handler
     QTRY_COMPARE(ends_, 1);
 }
@@ -214,11 +214,11 @@ void FormsTest::programEndsBetweenEventsWhenNoScreenIsLeft()
 void FormsTest::endClosesEverything()
 {
     auto& registry = ScreenRegistry::instance();
-    registry.define("A_Frm", [] { return new TableScreen("A_Frm", {}); });
-    registry.define("B_Frm", [] { return new TableScreen("B_Frm", {}); });
-    Show("A_Frm");
-    Load("B_Frm");
-    End();
+    registry.define("A_Frm", [] { return std::make_unique<TableScreen>("A_Frm", Layout{}); });
+    registry.define("B_Frm", [] { return std::make_unique<TableScreen>("B_Frm", Layout{}); });
+    showScreen("A_Frm");
+    loadScreen("B_Frm");
+    endProgram();
     QCOMPARE(ends_, 1);
     QVERIFY(registry.loadedScreens().isEmpty());
 }

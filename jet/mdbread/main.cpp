@@ -3,7 +3,6 @@
 // makes libmdb crash or loop takes down only this process.
 //
 //   velk-mdbread <file> <table>     the table, as the wire format
-//   velk-mdbread --list <file>      the names of the user tables, one a line
 //
 // Exit status: see ReaderExit.h.
 #include "MdbDecoder.h"
@@ -79,7 +78,7 @@ int run(const char* path, const char* tableName)
     struct stat info {};
     if (::stat(path, &info) != 0)
         return jet::ReaderExit::FileMissing;
-    if (!(info.st_mode & S_IFREG))
+    if (!S_ISREG(info.st_mode))
         return jet::ReaderExit::NotAccess;
     if (info.st_size == 0)
         return jet::ReaderExit::NotAccess;
@@ -92,23 +91,18 @@ int run(const char* path, const char* tableName)
     int status = jet::ReaderExit::Ok;
     {
         jet::MdbDecoder decoder(mdb, std::uint64_t(info.st_size));
-        if (!tableName) {
-            for (const std::string& name : decoder.tableNames())
-                std::printf("%s\n", name.c_str());
-        } else {
-            jet::wire::Table table;
-            switch (decoder.decode(tableName, table)) {
-            case jet::DecodeStatus::Ok:
-                if (!jet::wire::write(fileno(stdout), table))
-                    status = jet::ReaderExit::OutputClosed;
-                break;
-            case jet::DecodeStatus::NoSuchTable:
-                status = jet::ReaderExit::NoSuchTable;
-                break;
-            case jet::DecodeStatus::Damaged:
-                status = jet::ReaderExit::Damaged;
-                break;
-            }
+        jet::wire::Table table;
+        switch (decoder.decode(tableName, table)) {
+        case jet::DecodeStatus::Ok:
+            if (!jet::wire::write(fileno(stdout), table))
+                status = jet::ReaderExit::OutputClosed;
+            break;
+        case jet::DecodeStatus::NoSuchTable:
+            status = jet::ReaderExit::NoSuchTable;
+            break;
+        case jet::DecodeStatus::Damaged:
+            status = jet::ReaderExit::Damaged;
+            break;
         }
     }
     mdb_close(mdb);
@@ -130,10 +124,8 @@ int main(int argc, char** argv)
 #ifdef F_SETPIPE_SZ
     ::fcntl(fileno(stdout), F_SETPIPE_SZ, 1 << 20);  // fewer, larger hand-overs; best effort
 #endif
-    if (argc == 3 && std::strcmp(argv[1], "--list") == 0)
-        return run(argv[2], nullptr);
     if (argc == 3)
         return run(argv[1], argv[2]);
-    std::fprintf(stderr, "uso: velk-mdbread <archivo> <tabla> | --list <archivo>\n");
+    std::fprintf(stderr, "uso: velk-mdbread <archivo> <tabla>\n");
     return jet::ReaderExit::Usage;
 }

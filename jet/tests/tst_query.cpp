@@ -39,14 +39,14 @@ QList<int> ids(const std::shared_ptr<const jet::Table>& table, const std::vector
     return out;
 }
 
-jet::Result<QList<int>> run(const std::shared_ptr<const jet::Table>& table, const QString& source)
+core::Result<QList<int>> run(const std::shared_ptr<const jet::Table>& table, const QString& source)
 {
     const auto st = jet::Statement::parse(source);
     if (!st)
-        return jet::Error{st.error()};
+        return core::Error{st.error()};
     const auto query = jet::Query::prepare(st.value(), table);
     if (!query)
-        return jet::Error{query.error()};
+        return core::Error{query.error()};
     return ids(table, *query.value().run());
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 std::shared_ptr<const Table> load(const QString& path, const QString& table)
 {
-    Result<std::shared_ptr<const Table>> read = loadTable(path, table);
+    core::Result<std::shared_ptr<const Table>> read = loadTable(path, table);
     if (!read) {
         qWarning() << read.error();
         return nullptr;

@@ -1,6 +1,6 @@
-// The component as the catalogue screens drive it: settings by identifier that persist, runs that
-// open a modeless preview titled with the report title, the record of what each run received,
-// and the message of each failure (with no preview and no file).
+// The component as the catalogue screens drive it: settings that persist, runs that show one
+// modeless preview titled with the report title, the record of what each run received, and the
+// message of each failure (with no preview and no file).
 #include "MessageBox.h"
 #include "PdfText.h"
 #include "ReportControl.h"
@@ -44,10 +44,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void settingsByIdentifierPersistBetweenRuns();
+    void settingsPersistAndRunsReuseOnePreview();
     void runShowsAModelessPreviewTitledWithTheReportTitle();
-    void onlyActionOneRuns_data();
-    void onlyActionOneRuns();
     void runLeavesTheCallingScreenAsItWas();
     void failuresGiveTheirMessageAndNothingElse_data();
     void failuresGiveTheirMessageAndNothingElse();
@@ -81,54 +79,61 @@ void ReportControlTest::cleanup()
     QVERIFY(openPreviews().isEmpty());
 }
 
-void ReportControlTest::settingsByIdentifierPersistBetweenRuns()
+void ReportControlTest::settingsPersistAndRunsReuseOnePreview()
 {
     ReportControl control(sampleDb, booksTitle, screen_);
-    QCOMPARE(control.property(ReportControl::ReportFileSetting).toString(), QString());
-    QCOMPARE(control.property(ReportControl::SelectionFormulaSetting).toString(), QString());
+    QCOMPARE(control.reportFile(), QString());
+    QCOMPARE(control.selectionFormula(), QString());
     QCOMPARE(control.runCount(), 0);
     QVERIFY(!control.lastRun());
 
-    control.setProperty(3, sampleReport("FichLibro.rpt"));
-    control.setProperty(13, QStringLiteral("{Libros.IdFicha}=57"));
-    QCOMPARE(control.reportFile(), sampleReport("FichLibro.rpt"));
-    QCOMPARE(control.selectionFormula(), QStringLiteral("{Libros.IdFicha}=57"));
-    QCOMPARE(control.property(3).toString(), sampleReport("FichLibro.rpt"));
-    QCOMPARE(control.property(13).toString(), QStringLiteral("{Libros.IdFicha}=57"));
-    control.setProperty(17, qint16(1));
+    control.setReportFile(sampleReport("FichLibro.rpt"));
+    control.setSelectionFormula(QStringLiteral("{Libros.IdFicha}=57"));
+    control.run();
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.value(0).text));
     QCOMPARE(control.runCount(), 1);
     QCOMPARE(control.lastRun()->reportFile, sampleReport("FichLibro.rpt"));
-    QCOMPARE(control.lastRun()->selectionFormula.size(), 19);
+    QCOMPARE(control.lastRun()->selectionFormula, QStringLiteral("{Libros.IdFicha}=57"));
+    ReportPreviewWindow* preview = control.preview();
+    QVERIFY(preview);
+    QCOMPARE(preview->report().definition.kind, ReportKind::Sheet);
+    QCOMPARE(preview->report().selected.size(), std::size_t(1));
 
     // Not reset by the run: the settings stay for the next one.
     QCOMPARE(control.reportFile(), sampleReport("FichLibro.rpt"));
     QCOMPARE(control.selectionFormula(), QStringLiteral("{Libros.IdFicha}=57"));
 
-    // The other print writes both settings again; a second run uses the last values written.
+    // The other print sets both again; its run shows its report in the same window.
     control.setReportFile(sampleReport("libros.rpt"));
     control.setSelectionFormula(QStringLiteral("{Libros.Título} like '*historia*'"));
     control.run();
     QCOMPARE(control.runCount(), 2);
     QCOMPARE(control.lastRun()->reportFile, sampleReport("libros.rpt"));
     QCOMPARE(control.lastRun()->selectionFormula, QStringLiteral("{Libros.Título} like '*historia*'"));
-    QCOMPARE(control.lastPreview()->report().definition.kind, ReportKind::List);
-    control.setProperty(17, 1);
+    QCOMPARE(control.preview(), preview);
+    QCOMPARE(preview->report().definition.kind, ReportKind::List);
+    control.run();
     QCOMPARE(control.runCount(), 3);
-    QCOMPARE(control.lastRun()->selectionFormula, QStringLiteral("{Libros.Título} like '*historia*'"));
-    QCOMPARE(openPreviews().size(), 3);
+    QCOMPARE(openPreviews(), QList<ReportPreviewWindow*>{preview});
     QVERIFY(messages_.isEmpty());
+
+    // Once closed, the next run makes a new window.
+    preview->close();
+    QTRY_VERIFY(!control.preview());
+    control.run();
+    QVERIFY(control.preview());
+    QCOMPARE(openPreviews().size(), 1);
 }
 
 void ReportControlTest::runShowsAModelessPreviewTitledWithTheReportTitle()
 {
     ReportControl control(sampleDb, booksTitle, screen_);
     QSignalSpy shown(&control, &ReportControl::previewShown);
-    control.setProperty(3, sampleReport("libros.rpt"));
-    control.setProperty(13, QString());
-    control.setProperty(17, 1);  // returns at once: the preview does not block
+    control.setReportFile(sampleReport("libros.rpt"));
+    control.setSelectionFormula(QString());
+    control.run();  // returns at once: the preview does not block
     QCOMPARE(shown.size(), 1);
-    ReportPreviewWindow* preview = control.lastPreview();
+    ReportPreviewWindow* preview = control.preview();
     QVERIFY(preview);
     QCOMPARE(shown.first().first().value<ReportPreviewWindow*>(), preview);
     QVERIFY(preview->isVisible());
@@ -139,28 +144,7 @@ void ReportControlTest::runShowsAModelessPreviewTitledWithTheReportTitle()
     QCOMPARE(int(preview->report().selected.size()), preview->report().records.recordCount());
 
     preview->close();
-    QTRY_VERIFY(!control.lastPreview());  // the closed window is gone
-}
-
-void ReportControlTest::onlyActionOneRuns_data()
-{
-    QTest::addColumn<QVariant>("action");
-    QTest::addColumn<int>("runs");
-    QTest::newRow("1 as a 16-bit integer") << QVariant::fromValue(qint16(1)) << 1;
-    QTest::newRow("1 as an integer") << QVariant(1) << 1;
-    QTest::newRow("0") << QVariant(0) << 0;
-    QTest::newRow("2") << QVariant(2) << 0;
-}
-
-void ReportControlTest::onlyActionOneRuns()
-{
-    QFETCH(QVariant, action);
-    QFETCH(int, runs);
-    ReportControl control(sampleDb, booksTitle, screen_);
-    control.setProperty(3, sampleReport("libros.rpt"));
-    control.setProperty(17, action);
-    QCOMPARE(control.runCount(), runs);
-    QCOMPARE(openPreviews().size(), runs);
+    QTRY_VERIFY(!control.preview());  // the closed window is gone
 }
 
 void ReportControlTest::runLeavesTheCallingScreenAsItWas()
@@ -171,12 +155,12 @@ void ReportControlTest::runLeavesTheCallingScreenAsItWas()
     ReportControl control(sampleDb, booksTitle, screen_);
     control.setReportFile(sampleReport("libros.rpt"));
     control.run();
-    QVERIFY(control.lastPreview());
+    QVERIFY(control.preview());
     QVERIFY(screen_->isVisible());
     QCOMPARE(screen_->geometry(), geometry);
     QCOMPARE(label->text(), QStringLiteral("1 de 66"));
     QCOMPARE(screen_->windowTitle(), QStringLiteral("Libros"));
-    QVERIFY(!screen_->isAncestorOf(control.lastPreview()));  // its own window, not inside the screen
+    QVERIFY(!screen_->isAncestorOf(control.preview()));  // its own window, not inside the screen
 }
 
 void ReportControlTest::failuresGiveTheirMessageAndNothingElse_data()
@@ -226,9 +210,9 @@ void ReportControlTest::failuresGiveTheirMessageAndNothingElse()
         file.write(contents);
     }
     ReportControl control(database, booksTitle, screen_);
-    control.setProperty(3, path);
-    control.setProperty(13, formula);
-    control.setProperty(17, 1);
+    control.setReportFile(path);
+    control.setSelectionFormula(formula);
+    control.run();
 
     QCOMPARE(control.runCount(), 1);
     QCOMPARE(control.lastRun()->reportFile, path);
@@ -238,7 +222,7 @@ void ReportControlTest::failuresGiveTheirMessageAndNothingElse()
     QVERIFY2(messages_.first().text.startsWith(expected), qPrintable(messages_.first().text));
     QCOMPARE(messages_.first().title, booksTitle);
     QCOMPARE(messages_.first().icon, forms::MessageIcon::Warning);
-    QVERIFY(!control.lastPreview());
+    QVERIFY(!control.preview());
     QVERIFY(openPreviews().isEmpty());
 
     const QString pdf = dir_.filePath(QStringLiteral("failed.pdf"));
@@ -256,7 +240,7 @@ void ReportControlTest::printingWithoutPrinterSaysSoAndSavingStillWorks()
     control.setReportFile(sampleReport("FichLibro.rpt"));
     control.setSelectionFormula(QStringLiteral("{Libros.IdFicha}=57"));
     control.run();
-    ReportPreviewWindow* preview = control.lastPreview();
+    ReportPreviewWindow* preview = control.preview();
     QVERIFY(preview);
 
     preview->printReport();

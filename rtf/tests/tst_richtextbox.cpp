@@ -24,7 +24,7 @@ private slots:
 
 void TestRichTextBox::looksLikeTheBoxOfTheMenu()
 {
-    RichTextBox box(QStringLiteral(VELK_SAMPLE_DIR "/Reconstruccion.rtf"));
+    rtf::RichTextBox box(QStringLiteral(VELK_SAMPLE_DIR "/Reconstruccion.rtf"));
     QCOMPARE(box.palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
     QVERIFY(box.isReadOnly());
     QCOMPARE(box.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
@@ -33,7 +33,7 @@ void TestRichTextBox::looksLikeTheBoxOfTheMenu()
     QCOMPARE(box.font().styleHint(), QFont::SansSerif);
     QVERIFY(!box.font().bold() && !box.font().italic());
     QVERIFY(box.loadFile());
-    QCOMPARE(box.document()->defaultFont(), RichTextBox::defaultFont());
+    QCOMPARE(box.document()->defaultFont(), rtf::RichTextBox::defaultFont());
 }
 
 void TestRichTextBox::notice_data()
@@ -61,7 +61,7 @@ void TestRichTextBox::notice()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    RichTextBox box(path);
+    rtf::RichTextBox box(path);
     QVERIFY(!box.loadFile());
     const QString shown = box.toPlainText();
     const QString start = u"No se puede leer el documento «"_qs + QDir::toNativeSeparators(path) + u"»: "_qs;
@@ -73,7 +73,7 @@ void TestRichTextBox::documentReplacesTheNoticeOnceTheFileIsThere()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"DescripcioBase.rtf"_qs);
-    RichTextBox box(path);
+    rtf::RichTextBox box(path);
     QVERIFY(!box.loadFile());
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -86,7 +86,7 @@ void TestRichTextBox::documentReplacesTheNoticeOnceTheFileIsThere()
 
 void TestRichTextBox::loadingAgainStartsFromTheTop()
 {
-    RichTextBox box(QStringLiteral(VELK_SAMPLE_DIR "/DescripcioBase.rtf"));
+    rtf::RichTextBox box(QStringLiteral(VELK_SAMPLE_DIR "/DescripcioBase.rtf"));
     box.resize(729, 481);  // the menu's box: 10935 x 7215 twips
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -128,7 +128,7 @@ void TestRichTextBox::sampleDocuments()
     QFETCH(QStringList, headings);
     QFETCH(int, tableCount);
     QFETCH(QStringList, phrases);
-    RichTextBox box(QStringLiteral(VELK_SAMPLE_DIR "/") + file);
+    rtf::RichTextBox box(QStringLiteral(VELK_SAMPLE_DIR "/") + file);
     QVERIFY(box.loadFile());
     QTextDocument& document = *box.document();
     for (const QString& heading : headings) {

@@ -44,7 +44,7 @@ namespace {
 QString readText(const QByteArray& rtf)
 {
     QTextDocument document;
-    const rtf::Result result = rtf::read(rtf, document);
+    const core::Result<void> result = rtf::read(rtf, document);
     return result ? text(document) : QStringLiteral("<error: %1>").arg(result.error());
 }
 
@@ -386,7 +386,7 @@ void TestRtfReader::notRtf()
     QFETCH(QString, reason);
     QTextDocument document;
     document.setPlainText(u"anterior"_qs);
-    const rtf::Result result = rtf::read(input, document);
+    const core::Result<void> result = rtf::read(input, document);
     QVERIFY(!result);
     QCOMPARE(result.error(), reason);
     QVERIFY(document.isEmpty());

@@ -68,7 +68,7 @@ void TestRtfWordProcessors::load(QTextDocument& document)
     QFETCH(QString, file);
     QFile rtf(QStringLiteral(VELK_TESTDATA "/rtf/") + file);
     QVERIFY2(rtf.open(QIODevice::ReadOnly), qPrintable(rtf.fileName()));
-    const rtf::Result result = rtf::read(rtf.readAll(), document);
+    const core::Result<void> result = rtf::read(rtf.readAll(), document);
     QVERIFY2(result, qPrintable(result.error()));
 }
 

@@ -16,9 +16,9 @@ int main(int argc, char** argv)
         files.remove(at, 2);
     }
     const bool tall = files.removeAll(QStringLiteral("--tall")) > 0;
-    QList<RichTextBox*> boxes;
+    QList<rtf::RichTextBox*> boxes;
     for (const QString& file : files) {
-        auto* box = new RichTextBox(file);
+        auto* box = new rtf::RichTextBox(file);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowTitle(file);
         box->resize(729, tall ? 1800 : 481);  // 10935 x 7215 twips at 15 twips a pixel

@@ -1,5 +1,6 @@
 // The main menu: its panels, the focus at load, and the two documents.
 #include "MenuScreen.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 
 #include <QAbstractButton>
@@ -24,13 +25,13 @@ private slots:
     void documentsAreShownAndKeepTheirPlaceWhileLoaded();
 
 private:
-    MenuScreen* menu() const { return qobject_cast<MenuScreen*>(ScreenRegistry::instance().find("Menu_Frm")); }
+    screens::MenuScreen* menu() const { return qobject_cast<screens::MenuScreen*>(ScreenRegistry::instance().find(screens::kMenu)); }
     QList<bool> panels() const;
 };
 
 void MenuTest::initTestCase()
 {
-    ScreenRegistry::instance().define("Menu_Frm", &MenuScreen::create);
+    ScreenRegistry::instance().define(screens::kMenu, &screens::MenuScreen::create);
     ScreenRegistry::instance().setEndHandler([] {});
 }
 
@@ -41,14 +42,14 @@ void MenuTest::cleanup()
 
 QList<bool> MenuTest::panels() const
 {
-    MenuScreen* m = menu();
+    screens::MenuScreen* m = menu();
     return {m->control("Frame1")->isVisibleTo(m), m->control("Frame2")->isVisibleTo(m),
             m->control("Frame3")->isVisibleTo(m)};
 }
 
 void MenuTest::opensOnTheMenuPanelWithFocusOnPeriodicals()
 {
-    Screen* m = Show("Menu_Frm");
+    Screen* m = showScreen(screens::kMenu);
     QVERIFY(QTest::qWaitForWindowExposed(m));
     QCOMPARE(panels(), (QList<bool>{true, false, false}));
     QTRY_COMPARE(QApplication::focusWidget(), m->control("Command2"));
@@ -71,7 +72,7 @@ void MenuTest::panelSwitching()
 {
     QFETCH(QStringList, clicks);
     QFETCH(QList<bool>, visible);
-    Show("Menu_Frm");
+    showScreen(screens::kMenu);
     for (const QString& c : clicks)
         qobject_cast<QAbstractButton*>(menu()->control(c))->click();
     QCOMPARE(panels(), visible);
@@ -79,16 +80,16 @@ void MenuTest::panelSwitching()
 
 void MenuTest::labelsBesideTheSquaresDoNothing()
 {
-    Show("Menu_Frm");
+    showScreen(screens::kMenu);
     for (const QString& l : {"Label3", "Label4", "Label5", "Label6"})
         QTest::mouseClick(menu()->control(l), Qt::LeftButton);
     QCOMPARE(panels(), (QList<bool>{true, false, false}));
-    QVERIFY(ScreenRegistry::instance().isLoaded("Menu_Frm"));
+    QVERIFY(ScreenRegistry::instance().isLoaded(screens::kMenu));
 }
 
 void MenuTest::squaresAreNamedByTheirLabels()
 {
-    Show("Menu_Frm");
+    showScreen(screens::kMenu);
     QCOMPARE(menu()->control("Command1")->accessibleName(), QString("Libros"));
     QCOMPARE(menu()->control("Command2")->accessibleName(), QString("Publicaciones periódicas"));
     QCOMPARE(menu()->control("Command4")->accessibleName(), QString("Reconstrucción de la biblioteca"));
@@ -98,7 +99,7 @@ void MenuTest::squaresAreNamedByTheirLabels()
 
 void MenuTest::documentsAreShownAndKeepTheirPlaceWhileLoaded()
 {
-    Show("Menu_Frm");
+    showScreen(screens::kMenu);
     auto* box = qobject_cast<QTextEdit*>(menu()->control("RichTextBox1"));
     QVERIFY(box);
     QVERIFY(box->toPlainText().contains("Orvendel"));
@@ -114,7 +115,7 @@ void MenuTest::documentsAreShownAndKeepTheirPlaceWhileLoaded()
     QCOMPARE(bar->value(), place);
     // A new load of the menu reads the document again, from the top.
     ScreenRegistry::instance().unloadAll();
-    Show("Menu_Frm");
+    showScreen(screens::kMenu);
     auto* again = qobject_cast<QTextEdit*>(menu()->control("RichTextBox1"));
     QCOMPARE(again->verticalScrollBar()->value(), 0);
 }

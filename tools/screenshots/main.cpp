@@ -6,6 +6,8 @@
 #include "DataControl.h"
 #include "ReportControl.h"
 #include "Screen.h"
+#include "Installation.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "Startup.h"
 
@@ -36,7 +38,7 @@ void click(const QString& screen, const QString& control)
 
 void catalogue(const QString& screen, const QString& prefix, int record)
 {
-    auto* s = qobject_cast<catalog::CatalogScreen*>(Show(screen));
+    auto* s = qobject_cast<catalog::CatalogScreen*>(showScreen(screen));
     if (!s)
         return;
     save(screen, prefix + "-1-criterios");
@@ -44,18 +46,18 @@ void catalogue(const QString& screen, const QString& prefix, int record)
     s->control<data::DataControl>("Data1")->moveTo(record);
     save(screen, prefix + "-2-lista");
     auto* report = s->reportControl();
-    report->setReportFile(s->profile().listReportFile);
-    report->setSelectionFormula(s->vfiltro());
+    report->setReportFile(data::installedFile(s->profile().listReport));
+    report->setSelectionFormula(s->lastSearchFilter());
     report->renderToPdf(QDir(folder).filePath(prefix + "-lista.pdf"));
     click(screen, "Command5");
     save(screen, prefix + "-3-ficha");
-    report->setReportFile(s->profile().recordReportFile);
+    report->setReportFile(data::installedFile(s->profile().recordReport));
     report->setSelectionFormula(s->profile().recordFilterPrefix
                                 + s->control<data::DataControl>("Data1")->fieldValue("IdFicha").toString());
     report->renderToPdf(QDir(folder).filePath(prefix + "-ficha.pdf"));
     click(screen, "Command8");
-    save("Ubica_Frm", "ubica");
-    click("Ubica_Frm", "Command1");
+    save(screens::kLocationCodes, "ubica");
+    click(screens::kLocationCodes, "Command1");
     click(screen, "Command7");
     click(screen, "Command6");
     click(screen, "Command2");
@@ -70,20 +72,20 @@ int main(int argc, char** argv)
     app::prepareApplication(application);
     app::defineScreens();
     ScreenRegistry::instance().setEndHandler([] {});
-    Show("Portada_Frm");
-    save("Portada_Frm", "portada");
-    click("Portada_Frm", "Command2");
-    save("Creditos_Frm", "creditos");
-    click("Creditos_Frm", "Command1");
-    click("Portada_Frm", "Command1");
-    save("Menu_Frm", "menu-1");
-    click("Menu_Frm", "Command4");
-    save("Menu_Frm", "menu-2-reconstruccion");
-    click("Menu_Frm", "Command6");
-    click("Menu_Frm", "Command5");
-    save("Menu_Frm", "menu-3-descripcion");
-    click("Menu_Frm", "Command7");
-    catalogue("Libros_Frm", "libros", 1);
-    catalogue("Revistas_Frm", "revistas", 2);
+    showScreen(screens::kCover);
+    save(screens::kCover, "portada");
+    click(screens::kCover, "Command2");
+    save(screens::kCredits, "creditos");
+    click(screens::kCredits, "Command1");
+    click(screens::kCover, "Command1");
+    save(screens::kMenu, "menu-1");
+    click(screens::kMenu, "Command4");
+    save(screens::kMenu, "menu-2-reconstruccion");
+    click(screens::kMenu, "Command6");
+    click(screens::kMenu, "Command5");
+    save(screens::kMenu, "menu-3-descripcion");
+    click(screens::kMenu, "Command7");
+    catalogue(screens::kBooks, "libros", 1);
+    catalogue(screens::kPeriodicals, "revistas", 2);
     return 0;
 }

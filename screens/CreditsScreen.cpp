@@ -1,9 +1,11 @@
-#include "CreditosScreen.h"
+#include "CreditsScreen.h"
 
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 
 using namespace forms;
 
+namespace screens {
 namespace {
 const WindowSpec kWindow{"VELK - Créditos", 4680, 3090, FrameStyle::Sizable, TitleButtons::None,
                          0x00FFC0C0, Placement::Centred};
@@ -22,13 +24,15 @@ Layout controlTable()
 }
 }  // namespace
 
-CreditosScreen::CreditosScreen() : Screen("Creditos_Frm", kWindow)
+CreditsScreen::CreditsScreen() : Screen(kCredits, kWindow)
 {
     buildControls(controlTable());
-    onClick(control("Command1"), [this] { Command1_Click(); });
+    onClick(control("Command1"), [this] { closeCredits(); });
 }
 
-void CreditosScreen::Command1_Click()
+void CreditsScreen::closeCredits()
 {
-    Unload("Creditos_Frm");
+    unloadScreen(kCredits);
 }
+
+}  // namespace screens

@@ -4,12 +4,18 @@
 // the "?" of its record sheet.
 #include "Screen.h"
 
-class UbicaScreen : public forms::Screen {
+#include <memory>
+
+namespace screens {
+
+class LocationCodesScreen : public forms::Screen {
     Q_OBJECT
 public:
-    UbicaScreen();
+    LocationCodesScreen();
     // Null, after telling the reader why, when the codes cannot be read from the database.
-    static forms::Screen* create();
+    static std::unique_ptr<forms::Screen> create();
 
-    void Command1_Click();
+    void closeWindow();
 };
+
+}  // namespace screens

@@ -1,17 +1,19 @@
-#include "UbicaScreen.h"
+#include "LocationCodesScreen.h"
 
 #include "DataControls.h"
 #include "DataGrid.h"
 #include "MessageBox.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 
 using namespace forms;
 
+namespace screens {
 namespace {
 const WindowSpec kWindow{"VELK - Ubicación actual", 7575, 3480, FrameStyle::FixedSingle,
                          TitleButtons::CloseOnly, 0x00FF8080, Placement::SystemDefault};
 
-Layout ubicaLayout()
+Layout controlTable()
 {
     return {
         frame("Frame1").at(120, 120).size(7335, 3135).back(0x00FFC0C0).tab(0),
@@ -34,28 +36,30 @@ void setUpGrid(data::DataGrid* grid)
 }
 }  // namespace
 
-UbicaScreen::UbicaScreen() : Screen("Ubica_Frm", kWindow)
+LocationCodesScreen::LocationCodesScreen() : Screen(kLocationCodes, kWindow)
 {
-    const Layout controls = ubicaLayout();
-    buildControls(controls, &data::makeControl);
+    const Layout layout = controlTable();
+    buildControls(layout, &data::makeControl);
     setUpGrid(control<data::DataGrid>("DBGrid1"));
-    data::bindViews(controls, this->controls());
-    onClick(control("Command1"), [this] { Command1_Click(); });
+    data::bindViews(layout, controls());
+    onClick(control("Command1"), [this] { closeWindow(); });
 }
 
-Screen* UbicaScreen::create()
+std::unique_ptr<Screen> LocationCodesScreen::create()
 {
-    auto* screen = new UbicaScreen;
+    auto screen = std::make_unique<LocationCodesScreen>();
     QString error;
     if (!data::openAll(screen->controls(), &error)) {
-        delete screen;
+        screen.reset();
         showMessage(nullptr, {error, "VELK", MessageIcon::Critical});
         return nullptr;
     }
     return screen;
 }
 
-void UbicaScreen::Command1_Click()
+void LocationCodesScreen::closeWindow()
 {
-    Unload("Ubica_Frm");
+    unloadScreen(kLocationCodes);
 }
+
+}  // namespace screens

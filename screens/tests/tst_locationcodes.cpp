@@ -1,6 +1,6 @@
 // The location-code window: its layout, the codes of Siglas in file order, reopening on the first
 // code after "Cerrar", an empty table, focus and Tab, and a database that cannot be read.
-#include "UbicaScreen.h"
+#include "LocationCodesScreen.h"
 
 #include "DataControl.h"
 #include "DataGrid.h"
@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "RecordSelector.h"
 #include "RecordSetModel.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "Twips.h"
 
@@ -39,7 +40,7 @@ void flushUnloads()
 }
 }  // namespace
 
-class TestUbica : public QObject {
+class TestLocationCodes : public QObject {
     Q_OBJECT
 
     QList<Message> messages_;
@@ -48,7 +49,7 @@ private slots:
     void initTestCase()
     {
         setMessageSink([this](const Message& m) { messages_.append(m); });
-        ScreenRegistry::instance().define("Ubica_Frm", &UbicaScreen::create);
+        ScreenRegistry::instance().define(screens::kLocationCodes, &screens::LocationCodesScreen::create);
         ScreenRegistry::instance().setEndHandler([] {});
     }
 
@@ -66,7 +67,7 @@ private slots:
 
     void windowAndLayout()
     {
-        Screen* s = Load("Ubica_Frm");
+        Screen* s = loadScreen(screens::kLocationCodes);
         QVERIFY(s);
         QVERIFY(!s->isVisible());  // loaded hidden
         QCOMPARE(s->windowTitle(), QStringLiteral("VELK - Ubicación actual"));
@@ -88,7 +89,7 @@ private slots:
         QCOMPARE(gridOf(s)->geometry().right(), cerrarOf(s)->geometry().right());
 
         QVERIFY(!data1Of(s)->isHidden());
-        QCOMPARE(data1Of(s)->caption(), QStringLiteral("Data1"));
+        QCOMPARE(data1Of(s)->objectName(), QStringLiteral("Data1"));
         QCOMPARE(data1Of(s)->findChild<QLabel*>()->text(), QStringLiteral("Data1"));
         QCOMPARE(data1Of(s)->recordSource(), QStringLiteral("Siglas"));
         QCOMPARE(cerrarOf(s)->text(), QStringLiteral("Cerrar"));
@@ -98,7 +99,7 @@ private slots:
 
     void gridSettingsAndColumns()
     {
-        Screen* s = Load("Ubica_Frm");
+        Screen* s = loadScreen(screens::kLocationCodes);
         QVERIFY(s);
         data::DataGrid* grid = gridOf(s);
         QVERIFY(grid->captionBar()->isHidden());
@@ -118,7 +119,7 @@ private slots:
 
     void listsEveryCodeInFileOrder()
     {
-        Screen* s = Show("Ubica_Frm");
+        Screen* s = showScreen(screens::kLocationCodes);
         QVERIFY(s);
         data::DataGrid* grid = gridOf(s);
         QCOMPARE(grid->model()->rowCount(), kCodes.size());
@@ -138,16 +139,16 @@ private slots:
 
     void reopensOnTheFirstCode()
     {
-        Screen* s = Show("Ubica_Frm");
+        Screen* s = showScreen(screens::kLocationCodes);
         QVERIFY(s);
         for (int i = 0; i < 9; ++i)
             data1Of(s)->moveNext();
         QCOMPARE(data1Of(s)->fieldValue("Sigla").toString(), QStringLiteral("BP"));  // the tenth code
         QCOMPARE(gridOf(s)->currentRow(), 9);
         QTest::mouseClick(cerrarOf(s), Qt::LeftButton);
-        QVERIFY(!ScreenRegistry::instance().isLoaded("Ubica_Frm"));
+        QVERIFY(!ScreenRegistry::instance().isLoaded(screens::kLocationCodes));
         flushUnloads();
-        Screen* again = Show("Ubica_Frm");
+        Screen* again = showScreen(screens::kLocationCodes);
         QVERIFY(again);
         QCOMPARE(data1Of(again)->absolutePosition(), 0);
         QCOMPARE(data1Of(again)->fieldValue("Sigla").toString(), QStringLiteral("BN"));
@@ -156,16 +157,16 @@ private slots:
 
     void closeButtonUnloadsLikeCerrar()
     {
-        Screen* s = Show("Ubica_Frm");
+        Screen* s = showScreen(screens::kLocationCodes);
         QVERIFY(s);
         s->close();
-        QVERIFY(!ScreenRegistry::instance().isLoaded("Ubica_Frm"));
+        QVERIFY(!ScreenRegistry::instance().isLoaded(screens::kLocationCodes));
     }
 
     void emptyTable()
     {
         data::setDatabasePathForTests(kEmpty);
-        Screen* s = Show("Ubica_Frm");
+        Screen* s = showScreen(screens::kLocationCodes);
         QVERIFY(s);
         QVERIFY(messages_.isEmpty());
         QCOMPARE(gridOf(s)->model()->rowCount(), 0);
@@ -173,12 +174,12 @@ private slots:
         QCOMPARE(data1Of(s)->absolutePosition(), -1);
         QCOMPARE(gridOf(s)->currentRow(), -1);
         QTest::mouseClick(cerrarOf(s), Qt::LeftButton);
-        QVERIFY(!ScreenRegistry::instance().isLoaded("Ubica_Frm"));
+        QVERIFY(!ScreenRegistry::instance().isLoaded(screens::kLocationCodes));
     }
 
     void focusStartsOnTheGridAndTabGoesToCerrar()
     {
-        Screen* s = Show("Ubica_Frm");
+        Screen* s = showScreen(screens::kLocationCodes);
         QVERIFY(s);
         QVERIFY(QTest::qWaitForWindowActive(s));
         QCOMPARE(QApplication::focusWidget(), gridOf(s)->view());
@@ -192,12 +193,12 @@ private slots:
     {
         const QString missing = QStringLiteral("/no/existe/VELK.mdb");
         data::setDatabasePathForTests(missing);
-        QVERIFY(!Load("Ubica_Frm"));
-        QVERIFY(!ScreenRegistry::instance().isLoaded("Ubica_Frm"));
+        QVERIFY(!loadScreen(screens::kLocationCodes));
+        QVERIFY(!ScreenRegistry::instance().isLoaded(screens::kLocationCodes));
         QCOMPARE(messages_.size(), 1);
         QVERIFY2(messages_.first().text.contains(missing), qPrintable(messages_.first().text));
     }
 };
 
-QTEST_MAIN(TestUbica)
-#include "tst_ubica.moc"
+QTEST_MAIN(TestLocationCodes)
+#include "tst_locationcodes.moc"

@@ -1,10 +1,12 @@
-#include "PortadaScreen.h"
+#include "CoverScreen.h"
 
 #include "Assets.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 
 using namespace forms;
 
+namespace screens {
 namespace {
 const WindowSpec kWindow{"Biblioteca personal de Orvendel", 11715, 9120, FrameStyle::FixedSingle,
                          TitleButtons::CloseOnly, 0x00FFC0C0, Placement::TopLeft};
@@ -26,26 +28,28 @@ Layout controlTable()
 }
 }  // namespace
 
-PortadaScreen::PortadaScreen() : Screen("Portada_Frm", kWindow)
+CoverScreen::CoverScreen() : Screen(kCover, kWindow)
 {
     registerScreenPictures();
     buildControls(controlTable());
-    onClick(control("Command1"), [this] { Command1_Click(); });
-    onClick(control("Command2"), [this] { Command2_Click(); });
+    onClick(control("Command1"), [this] { goToMenu(); });
+    onClick(control("Command2"), [this] { showCredits(); });
 }
 
-void PortadaScreen::Form_Load()
+void CoverScreen::load()
 {
     placeTopLeft();
 }
 
-void PortadaScreen::Command1_Click()
+void CoverScreen::goToMenu()
 {
-    Unload("Portada_Frm");
-    Show("Menu_Frm");
+    unloadScreen(kCover);
+    showScreen(kMenu);
 }
 
-void PortadaScreen::Command2_Click()
+void CoverScreen::showCredits()
 {
-    Show("Creditos_Frm");
+    showScreen(kCredits);
 }
+
+}  // namespace screens
