@@ -35,7 +35,8 @@ private slots:
     void menuStaysWhenTheCatalogueCannotOpen();
 
 private:
-    void click(const QString& screen, const QString& control);
+    // Clicks a button of a loaded screen; false when there is no such screen or button.
+    [[nodiscard]] bool click(const QString& screen, const QString& control);
     bool loaded(const QString& screen) const { return ScreenRegistry::instance().isLoaded(screen); }
     int ends_ = 0;
     QList<Message> messages_;
@@ -57,13 +58,14 @@ void NavigationTest::init()
     ScreenRegistry::instance().setEndHandler([this] { ++ends_; });
 }
 
-void NavigationTest::click(const QString& screen, const QString& control)
+bool NavigationTest::click(const QString& screen, const QString& control)
 {
     Screen* s = ScreenRegistry::instance().find(screen);
-    QVERIFY2(s, qPrintable(screen + " is not loaded"));
-    auto* button = qobject_cast<QAbstractButton*>(s->control(control));
-    QVERIFY2(button, qPrintable(control + " is not a button"));
+    auto* button = s ? qobject_cast<QAbstractButton*>(s->control(control)) : nullptr;
+    if (!button)
+        return false;
     button->click();
+    return true;
 }
 
 void NavigationTest::windows_data()
@@ -110,7 +112,7 @@ void NavigationTest::coverLeadsToMenuAndFocusesItsFirstButton()
     Screen* cover = showScreen(screens::kCover);
     QVERIFY(QTest::qWaitForWindowExposed(cover));
     QTRY_COMPARE(QApplication::focusWidget(), cover->control("Command1"));
-    click(screens::kCover, "Command1");
+    QVERIFY(click(screens::kCover, "Command1"));
     QVERIFY(!loaded(screens::kCover));
     QVERIFY(loaded(screens::kMenu));
     Screen* menu = ScreenRegistry::instance().find(screens::kMenu);
@@ -124,17 +126,17 @@ void NavigationTest::coverLeadsToMenuAndFocusesItsFirstButton()
 void NavigationTest::creditsOpenOnceAndOutliveTheCover()
 {
     showScreen(screens::kCover);
-    click(screens::kCover, "Command2");
+    QVERIFY(click(screens::kCover, "Command2"));
     Screen* credits = ScreenRegistry::instance().find(screens::kCredits);
     QVERIFY(credits);
     QVERIFY(QTest::qWaitForWindowExposed(credits));
     QTRY_COMPARE(QApplication::focusWidget(), credits->control("Command1"));
-    click(screens::kCover, "Command2");
+    QVERIFY(click(screens::kCover, "Command2"));
     QCOMPARE(ScreenRegistry::instance().find(screens::kCredits), credits);
-    click(screens::kCover, "Command1");
+    QVERIFY(click(screens::kCover, "Command1"));
     QVERIFY(loaded(screens::kCredits));
     QVERIFY(loaded(screens::kMenu));
-    click(screens::kMenu, "Command3");  // "Terminar"
+    QVERIFY(click(screens::kMenu, "Command3"));  // "Terminar"
     QCOMPARE(ends_, 1);
     QVERIFY(ScreenRegistry::instance().loadedScreens().isEmpty());
 }
@@ -142,7 +144,7 @@ void NavigationTest::creditsOpenOnceAndOutliveTheCover()
 void NavigationTest::closingTheCoverKeepsTheCreditsRunning()
 {
     showScreen(screens::kCover);
-    click(screens::kCover, "Command2");
+    QVERIFY(click(screens::kCover, "Command2"));
     ScreenRegistry::instance().find(screens::kCover)->close();
     QCoreApplication::processEvents();
     QVERIFY(!loaded(screens::kCover));
@@ -150,7 +152,7 @@ void NavigationTest::closingTheCoverKeepsTheCreditsRunning()
     // The credits window has no close button: closing its frame does nothing.
     ScreenRegistry::instance().find(screens::kCredits)->close();
     QVERIFY(loaded(screens::kCredits));
-    click(screens::kCredits, "Command1");
+    QVERIFY(click(screens::kCredits, "Command1"));
     QTRY_COMPARE(ends_, 1);
 }
 
@@ -167,13 +169,13 @@ void NavigationTest::menuChoicesOpenTheCatalogueScreens()
     QFETCH(QString, screen);
     showScreen(screens::kMenu);
     QFETCH(QString, square);
-    click(screens::kMenu, square);
+    QVERIFY(click(screens::kMenu, square));
     QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_.first().text));
     QVERIFY(loaded(screen));
     QVERIFY(!loaded(screens::kMenu));
     QVERIFY(loaded(screens::kLocationCodes));
     QVERIFY(!ScreenRegistry::instance().find(screens::kLocationCodes)->isVisible());
-    click(screen, "Command2");  // "Regresar"
+    QVERIFY(click(screen, "Command2"));  // "Regresar"
     QVERIFY(loaded(screens::kMenu));
     QVERIFY(!loaded(screen));
     QVERIFY(!loaded(screens::kLocationCodes));
@@ -186,17 +188,17 @@ void NavigationTest::menuChoicesOpenTheCatalogueScreens()
 void NavigationTest::locationWindowOpensOnceAndCloses()
 {
     showScreen(screens::kBooks);
-    click(screens::kBooks, "Command8");  // "?"
+    QVERIFY(click(screens::kBooks, "Command8"));  // "?"
     Screen* ubica = ScreenRegistry::instance().find(screens::kLocationCodes);
     QVERIFY(ubica && ubica->isVisible());
-    click(screens::kBooks, "Command8");
+    QVERIFY(click(screens::kBooks, "Command8"));
     QCOMPARE(ScreenRegistry::instance().find(screens::kLocationCodes), ubica);
-    click(screens::kLocationCodes, "Command1");  // "Cerrar"
+    QVERIFY(click(screens::kLocationCodes, "Command1"));  // "Cerrar"
     QVERIFY(!loaded(screens::kLocationCodes));
-    click(screens::kBooks, "Command8");
+    QVERIFY(click(screens::kBooks, "Command8"));
     QVERIFY(loaded(screens::kLocationCodes));
-    click(screens::kLocationCodes, "Command1");
-    click(screens::kBooks, "Command2");
+    QVERIFY(click(screens::kLocationCodes, "Command1"));
+    QVERIFY(click(screens::kBooks, "Command2"));
     QVERIFY(loaded(screens::kMenu));
     QVERIFY(messages_.isEmpty());
 }
@@ -204,18 +206,18 @@ void NavigationTest::locationWindowOpensOnceAndCloses()
 void NavigationTest::catalogueScreenAlwaysOpensFresh()
 {
     showScreen(screens::kMenu);
-    click(screens::kMenu, "Command1");
+    QVERIFY(click(screens::kMenu, "Command1"));
     auto* books = qobject_cast<catalog::CatalogScreen*>(ScreenRegistry::instance().find(screens::kBooks));
     QVERIFY(books);
     books->control<QCheckBox>("Check1")->setChecked(true);
     books->control<QLineEdit>("Text1")->setText("a");
-    click(screens::kBooks, "Command4");
+    QVERIFY(click(screens::kBooks, "Command4"));
     QVERIFY(!books->lastSearchFilter().isEmpty());
-    click(screens::kBooks, "Command5");
-    click(screens::kBooks, "Command7");
-    click(screens::kBooks, "Command6");
-    click(screens::kBooks, "Command2");
-    click(screens::kMenu, "Command1");
+    QVERIFY(click(screens::kBooks, "Command5"));
+    QVERIFY(click(screens::kBooks, "Command7"));
+    QVERIFY(click(screens::kBooks, "Command6"));
+    QVERIFY(click(screens::kBooks, "Command2"));
+    QVERIFY(click(screens::kMenu, "Command1"));
     books = qobject_cast<catalog::CatalogScreen*>(ScreenRegistry::instance().find(screens::kBooks));
     QVERIFY(books);
     QVERIFY(!books->control<QCheckBox>("Check1")->isChecked());
@@ -239,7 +241,7 @@ void NavigationTest::menuStaysWhenTheCatalogueCannotOpen()
     const QString missing = QDir::temp().filePath("velk-no-existe/VELK.mdb");
     data::setDatabasePathForTests(missing);
     showScreen(screens::kMenu);
-    click(screens::kMenu, "Command1");
+    QVERIFY(click(screens::kMenu, "Command1"));
     data::setDatabasePathForTests(QString());
     QCOMPARE(messages_.size(), 1);
     QVERIFY(messages_[0].text.contains(missing));

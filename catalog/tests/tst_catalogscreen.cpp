@@ -5,6 +5,7 @@
 #include "LookupCombo.h"
 #include "MessageBox.h"
 #include "ReportControl.h"
+#include "ReportPreviewWindow.h"
 #include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "Startup.h"
@@ -39,12 +40,14 @@ private slots:
     void sheetFollowsTheCurrentRecord_data();
     void sheetFollowsTheCurrentRecord();
     void printingSendsTheReportFileAndFormula();
+    void searchAndPrintSelectTheSameRecords_data();
+    void searchAndPrintSelectTheSameRecords();
 
 private:
     CatalogScreen* open(const QString& screen);
     void search(const Ticks& ticks);
     void click(const QString& control);
-    void moveToRecord(int idFicha);
+    bool moveToRecord(int idFicha);  // false when the record is not in the selection
     bool visible(const QString& frame) const { return screen_->control(frame)->isVisibleTo(screen_); }
     QString caption(const QString& label) const { return screen_->control<QLabel>(label)->text(); }
     data::DataControl* data1() const { return screen_->control<data::DataControl>("Data1"); }
@@ -99,15 +102,15 @@ void CatalogScreenTest::search(const Ticks& ticks)
     click("Command4");
 }
 
-void CatalogScreenTest::moveToRecord(int idFicha)
+bool CatalogScreenTest::moveToRecord(int idFicha)
 {
     data::DataControl* d = data1();
     for (int i = 0; i < d->recordCount(); ++i) {
         d->moveTo(i);
         if (d->fieldValue("IdFicha").toInt() == idFicha)
-            return;
+            return true;
     }
-    QFAIL(qPrintable(QString("record %1 not in the selection").arg(idFicha)));
+    return false;
 }
 
 void CatalogScreenTest::opensOnTheCriteriaPanelWithTheWholeTable_data()
@@ -201,7 +204,9 @@ void CatalogScreenTest::refusedStatementKeepsTheCriteria()
     QVERIFY(open(screens::kBooks));
     search({{"Check2", "[abc"}});
     QCOMPARE(messages_.size(), 1);
-    QVERIFY(!messages_[0].text.isEmpty());
+    QCOMPARE(messages_[0].text, QString("Error en la instrucción, posición 47: Patrón no válido «*[abc*»: "
+                                        "falta «]» que cierre el «[» de la posición 2."));
+    QCOMPARE(messages_[0].title, QString("Consulta no válida"));
     QVERIFY(visible("Frame1"));
     QVERIFY(screen_->control<QCheckBox>("Check2")->isChecked());
     QCOMPARE(screen_->control<QLineEdit>("Text2")->text(), QString("[abc"));
@@ -276,7 +281,7 @@ void CatalogScreenTest::sheetFollowsTheCurrentRecord()
     QFETCH(bool, isStamped);
     QVERIFY(open(screen));
     search({});
-    moveToRecord(id);
+    QVERIFY(moveToRecord(id));
     click("Command5");
     QCOMPARE(caption("Label19"), QString::number(id));
     auto* firmaBox = screen_->control<QCheckBox>(firma);
@@ -309,6 +314,55 @@ void CatalogScreenTest::printingSendsTheReportFileAndFormula()
     QVERIFY(visible("Frame2"));
     QCOMPARE(caption("Label2"), QString("1"));
     QCOMPARE(caption("Label4"), QString("1"));
+}
+
+// The list report of a search prints exactly the records that the search shows, in the same order,
+// whatever the reader typed.
+void CatalogScreenTest::searchAndPrintSelectTheSameRecords_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<Ticks>("ticks");
+    QTest::addColumn<int>("atLeast");  // records the search finds on the sample library
+    QTest::newRow("apostrophe") << screens::kBooks << Ticks{{"Check2", "L'Esprit"}} << 1;
+    QTest::newRow("apostrophe, periodicals") << screens::kPeriodicals << Ticks{{"Check2", "L'Illustration"}} << 1;
+    QTest::newRow("question mark") << screens::kBooks << Ticks{{"Check2", "arte?"}} << 1;
+    QTest::newRow("hash") << screens::kBooks << Ticks{{"Check6", "18#5"}} << 1;
+    QTest::newRow("empty value") << screens::kBooks << Ticks{{"Check1", ""}} << 60;
+    QTest::newRow("accent not typed") << screens::kBooks << Ticks{{"Check2", "que es"}} << 1;
+    QTest::newRow("ñ") << screens::kBooks << Ticks{{"Check5", "Español"}} << 1;
+    QTest::newRow("n is not ñ") << screens::kBooks << Ticks{{"Check5", "Espanol"}} << 0;
+    QTest::newRow("trailing blank") << screens::kBooks << Ticks{{"Check3", "Nueva "}} << 1;
+    QTest::newRow("Œ") << screens::kBooks << Ticks{{"Check2", "Œ"}} << 1;
+    QTest::newRow("oe for Œ") << screens::kBooks << Ticks{{"Check2", "oe"}} << 1;
+    QTest::newRow("two criteria") << screens::kPeriodicals << Ticks{{"Check3", "a"}, {"Check6", "19"}} << 1;
+}
+
+void CatalogScreenTest::searchAndPrintSelectTheSameRecords()
+{
+    QFETCH(QString, screen);
+    QFETCH(Ticks, ticks);
+    QFETCH(int, atLeast);
+    QVERIFY(open(screen));
+    search(ticks);
+    QList<qint64> shown;
+    const jet::RecordSet& found = data1()->recordSet();
+    const int id = found.fieldIndex(u"IdFicha");
+    for (int record = 0; record < found.recordCount(); ++record)
+        shown << found.value(record, id).toLongLong();
+    QVERIFY2(shown.size() >= atLeast, qPrintable(QString::number(shown.size())));
+    if (atLeast == 0)
+        QVERIFY(shown.isEmpty());
+
+    screen_->printSelection();
+    QVERIFY2(messages_.size() == (shown.isEmpty() ? 1 : 0), qPrintable(messages_.value(messages_.size() - 1).text));
+    reports::ReportPreviewWindow* preview = screen_->reportControl()->preview();
+    QVERIFY(preview);
+    const reports::PreparedReport& report = preview->report();
+    const int printedId = report.records.fieldIndex(u"IdFicha");
+    QList<qint64> printed;
+    for (int record : report.selected)
+        printed << report.records.value(record, printedId).toLongLong();
+    QCOMPARE(printed, shown);
 }
 
 QTEST_MAIN(CatalogScreenTest)

@@ -1,5 +1,9 @@
-// The statement and the report filter, character for character.
+// The statement and the report filter, character for character, and what the engine and the
+// report engine make of them.
 #include "QueryBuilder.h"
+#include "SelectionFormula.h"
+#include "Statement.h"
+#include "TableCache.h"
 
 #include <QTest>
 
@@ -34,54 +38,60 @@ std::vector<CriterionInput> inputs(const CatalogProfile& p, const QList<std::pai
 class QueryBuilderTest : public QObject {
     Q_OBJECT
 private slots:
-    void pieces_data();
-    void pieces();
+    void everyCriterionReachesTheEngineAndTheReports_data();
+    void everyCriterionReachesTheEngineAndTheReports();
     void statementAndFilter_data();
     void statementAndFilter();
     void untickedRowsAddNothing();
 };
 
-// Every piece of both screens, as the screens' tables write them.
-void QueryBuilderTest::pieces_data()
+// Every criterion of both screens, ticked alone: the engine reads its statement as a `like` on
+// the criterion's own field of the screen's table, the report engine reads its filter as the same
+// condition, and the sample library's table has that field.
+void QueryBuilderTest::everyCriterionReachesTheEngineAndTheReports_data()
 {
     QTest::addColumn<QString>("screen");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("sqlFirst");
-    QTest::addColumn<QString>("sqlLater");
-    QTest::addColumn<QString>("filterFirst");
-    QTest::addColumn<QString>("filterLater");
-    const QList<std::tuple<QString, QString, QString>> rows = {
-        {"Libros", "Autor", "Autor"}, {"Libros", "Título", "Título"}, {"Libros", "Lugar", "Lugar"},
-        {"Libros", "Materia", "Disciplina"}, {"Libros", "Idioma", "Idioma"}, {"Libros", "Año", "Año"},
-        {"Revistas", "Título", "Título"}, {"Revistas", "Lugar", "Lugar"},
-        {"Revistas", "Materia", "Disciplina"}, {"Revistas", "Idioma", "Idioma"}, {"Revistas", "Año", "Año2"},
-    };
-    for (const auto& [t, caption, field] : rows) {
-        QTest::addRow("%s %s", qPrintable(t), qPrintable(caption))
-            << t << caption
-            << " where " + t + "." + field + " like '*"
-            << " and " + t + "." + field + " like '*"
-            << "{" + t + "." + field + "} like '*"
-            << " and {" + t + "." + field + "} like '*";
+    QTest::addColumn<int>("row");
+    for (const QString screen : {"Libros", "Revistas"}) {
+        const CatalogProfile& p = profileNamed(screen);
+        for (std::size_t i = 0; i < p.criteria.size(); ++i)
+            QTest::addRow("%s %s", qPrintable(screen), qPrintable(p.criteria[i].caption)) << screen << int(i);
     }
 }
 
-void QueryBuilderTest::pieces()
+void QueryBuilderTest::everyCriterionReachesTheEngineAndTheReports()
 {
     QFETCH(QString, screen);
-    QFETCH(QString, caption);
+    QFETCH(int, row);
     const CatalogProfile& p = profileNamed(screen);
-    const int row = rowOf(p, caption);
-    QVERIFY(row >= 0);
-    const CriterionRow& r = p.criteria[row];
-    QFETCH(QString, sqlFirst);
-    QCOMPARE(r.sqlFirst, sqlFirst);
-    QFETCH(QString, sqlLater);
-    QCOMPARE(r.sqlLater, sqlLater);
-    QFETCH(QString, filterFirst);
-    QCOMPARE(r.filterFirst, filterFirst);
-    QFETCH(QString, filterLater);
-    QCOMPARE(r.filterLater, filterLater);
+    const CriterionRow& criterion = p.criteria[std::size_t(row)];
+    std::vector<CriterionInput> in(p.criteria.size());
+    in[std::size_t(row)] = {true, "  d'Or #"};
+    const Query q = buildQuery(p, in);
+
+    const auto statement = jet::Statement::parse(q.statement);
+    QVERIFY2(statement.ok(), qPrintable(statement.error()));
+    QCOMPARE(statement.value().table, screen);
+    QVERIFY(statement.value().hasCondition);
+    const jet::Condition& condition = statement.value().condition;
+    QCOMPARE(condition.kind, jet::Condition::Kind::Like);
+    QCOMPARE(condition.field.field, criterion.field);
+    QCOMPARE(condition.value.text, QString("*d'Or #*"));
+    QCOMPARE(statement.value().orderBy.size(), std::size_t(1));
+    QCOMPARE(statement.value().orderBy.front().field.field, QString("IdFicha"));
+
+    const auto filter = reports::parseSelectionFormula(q.filter);
+    QVERIFY2(filter.ok(), qPrintable(filter.error()));
+    QCOMPARE(filter.value().conditions.size(), 1);
+    const reports::FormulaCondition& formula = filter.value().conditions.first();
+    QCOMPARE(formula.kind, reports::FormulaCondition::Kind::Like);
+    QCOMPARE(formula.field.table, screen);
+    QCOMPARE(formula.field.field, criterion.field);
+    QCOMPARE(formula.pattern, QString("*d'Or #*"));
+
+    const auto table = jet::loadTable(QStringLiteral(VELK_TESTDATA "/velk-sample.mdb"), screen);
+    QVERIFY2(table.ok(), qPrintable(table.error()));
+    QVERIFY(table.value()->columnIndex(criterion.field) >= 0);
 }
 
 void QueryBuilderTest::statementAndFilter_data()

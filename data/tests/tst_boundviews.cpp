@@ -72,16 +72,25 @@ struct Sheet {
         return QTest::qWaitForWindowActive(&window);
     }
 
-    // Every bound view shows the record with this IdFicha/10 (1-based).
-    void verifyShowsRecord(int n) const
+    // The bound views that do not show the record with this IdFicha/10 (1-based); none when all do.
+    QStringList viewsNotShowingRecord(int n) const
     {
-        QCOMPARE(label("Label6"), QString::number(n * 10));
-        QCOMPARE(line()->text(), QStringLiteral("Título %1").arg(n));
-        QCOMPARE(box("Text3")->toPlainText(), n % 3 == 0 ? QString() : QStringLiteral("Obs %1").arg(n));
-        QCOMPARE(box("Text4")->toPlainText(), QStringLiteral("Título %1").arg(n));
-        QCOMPARE(check()->isChecked(), n % 2 == 1);
-        QCOMPARE(label("Label30"), QString());
-        QCOMPARE(grid()->currentRow(), n - 1);
+        QStringList wrong;
+        if (label("Label6") != QString::number(n * 10))
+            wrong << QStringLiteral("Label6");
+        if (line()->text() != QStringLiteral("Título %1").arg(n))
+            wrong << QStringLiteral("Text1");
+        if (box("Text3")->toPlainText() != (n % 3 == 0 ? QString() : QStringLiteral("Obs %1").arg(n)))
+            wrong << QStringLiteral("Text3");
+        if (box("Text4")->toPlainText() != QStringLiteral("Título %1").arg(n))
+            wrong << QStringLiteral("Text4");
+        if (check()->isChecked() != (n % 2 == 1))
+            wrong << QStringLiteral("Check1");
+        if (!label("Label30").isEmpty())
+            wrong << QStringLiteral("Label30");
+        if (grid()->currentRow() != n - 1)
+            wrong << QStringLiteral("DBGrid1");
+        return wrong;
     }
 };
 
@@ -144,7 +153,7 @@ private slots:
             s.data1()->moveTo(7);
             QVERIFY(s.data1()->refresh());
         }
-        s.verifyShowsRecord(record);
+        QCOMPARE(s.viewsNotShowingRecord(record), QStringList());
         QCOMPARE(reposition.count(), how == u"open" ? 0 : how == u"refresh" ? 2 : 1);
     }
 
@@ -154,7 +163,7 @@ private slots:
         s.controls.widget(QStringLiteral("Frame2"))->hide();
         QVERIFY(openAll(&s.window));
         s.data1()->moveTo(8);
-        s.verifyShowsRecord(9);
+        QCOMPARE(s.viewsNotShowingRecord(9), QStringList());
     }
 
     void emptyRefreshEmptiesEveryView()

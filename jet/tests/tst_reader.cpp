@@ -5,10 +5,12 @@
 #include "ReaderProcess.h"
 #include "TableCache.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace jet;
 using namespace readerfixtures;
@@ -141,9 +143,8 @@ private slots:
     void textBeyondLatin1()
     {
         QVERIFY(text(*libros, 120, u"Título").contains(QStringLiteral("Œ")));
-        QVERIFY(text(*libros, 57, u"Título").contains(QStringLiteral("Œ"))
-                || text(*libros, 57, u"Observaciones").contains(QStringLiteral("Œ"))
-                || text(*libros, 57, u"Ficha").contains(QStringLiteral("Œ")));
+        QCOMPARE(text(*libros, 57, u"Colección y Núm"), QStringLiteral("Œuvres de Montesquieu, t. 1-4"));
+        QVERIFY(text(*libros, 57, u"Ficha").contains(QStringLiteral("(Œuvres de Montesquieu, t. 1-4)")));
         QVERIFY(text(*libros, 120, u"Observaciones").contains(QChar(0x2014)));
         const QString greek = text(*libros, 138, u"Título");
         QVERIFY(std::any_of(greek.begin(), greek.end(), [](QChar c) { return c.script() == QChar::Script_Greek; }));
@@ -189,9 +190,12 @@ private slots:
         const QString sample = fixture("velk-sample.mdb");
         const QString empty = fixture("velk-empty.mdb");
         QTest::newRow("Siglas") << sample << "Siglas" << 16;
-        for (const char* t : {"CatLib_Lugares", "CatLib_Disciplina", "CatLib_Idioma", "CatRev_Lugar",
-                              "CatRev_Disciplina", "CatRev_Idioma"})
-            QTest::newRow(t) << sample << t << -1;
+        QTest::newRow("CatLib_Lugares") << sample << "CatLib_Lugares" << 13;
+        QTest::newRow("CatLib_Disciplina") << sample << "CatLib_Disciplina" << 10;
+        QTest::newRow("CatLib_Idioma") << sample << "CatLib_Idioma" << 6;
+        QTest::newRow("CatRev_Lugar") << sample << "CatRev_Lugar" << 10;
+        QTest::newRow("CatRev_Disciplina") << sample << "CatRev_Disciplina" << 9;
+        QTest::newRow("CatRev_Idioma") << sample << "CatRev_Idioma" << 4;
         QTest::newRow("empty Libros") << empty << "Libros" << 0;
         QTest::newRow("empty Revistas") << empty << "Revistas" << 0;
         QTest::newRow("empty Siglas") << empty << "Siglas" << 0;
@@ -204,10 +208,7 @@ private slots:
         const auto t = load(file, table);
         QVERIFY(t);
         QCOMPARE(t->name(), table);
-        if (rows >= 0)
-            QCOMPARE(t->rowCount(), rows);
-        else
-            QVERIFY(t->rowCount() > 0);
+        QCOMPARE(t->rowCount(), rows);
     }
 
     void siglas()
@@ -249,7 +250,7 @@ private slots:
         const auto sales = load(nwind, QStringLiteral("Umsätze"));
         QVERIFY(sales);
         QCOMPARE(sales->name(), QStringLiteral("Umsätze"));
-        QVERIFY(sales->rowCount() > 0);
+        QCOMPARE(sales->rowCount(), 830);
     }
 
     void jet3Types()
@@ -289,15 +290,26 @@ private slots:
         QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     }
 
-    void readOnlyFileReads()
+    // A file nobody may write reads: the reader asks for reading only. Root may write any file,
+    // so as root the reader runs as the unprivileged user "nobody", for whom the mode holds.
+    void fileThatNobodyMayWriteReads()
     {
         QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadOther | QFile::ExeOther));
         const QString copy = dir.filePath(QStringLiteral("VELK.mdb"));
         QVERIFY(QFile::copy(fixture("velk-sample.mdb"), copy));
-        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner));
-        const auto t = load(copy, QStringLiteral("Revistas"));
-        QVERIFY(t);
-        QCOMPARE(t->rowCount(), 32);
+        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        ReaderProcess reader;
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/velk-mdbread");
+        if (::geteuid() == 0)
+            reader.setCommand(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                                          QStringLiteral("--clear-groups"), QStringLiteral("--"), program});
+        else
+            reader.setCommand(program);
+        const auto read = reader.readTable(copy, QStringLiteral("Revistas"));
+        QVERIFY2(read.ok(), qPrintable(read.error()));
+        QCOMPARE(read.value()->rowCount(), 32);
     }
 };
 

@@ -131,7 +131,9 @@ private slots:
     }
     void damagedPages()
     {
-        // A page of the sample overwritten with noise: read or refused, never a crash.
+        // A page of the sample overwritten with noise: each table is either read whole, as the
+        // undamaged file has it, or refused as damaged; never a table of another shape, never a
+        // crash.
         QFETCH(int, page);
         QByteArray bytes = contents(fixture("velk-sample.mdb"));
         QRandomGenerator generator{quint32(page)};
@@ -140,10 +142,18 @@ private slots:
             bytes.replace(page * 4096 + i, 4, reinterpret_cast<const char*>(&noise), 4);
         }
         const QString path = scratch(QStringLiteral("ruido.mdb"), bytes);
-        for (const char* table : {"Libros", "Revistas", "Siglas"}) {
-            const auto read = loadTable(path, QString::fromUtf8(table));
-            if (!read.ok())
-                QVERIFY2(read.error().contains(QDir::toNativeSeparators(path)), qPrintable(read.error()));
+        for (const char* name : {"Libros", "Revistas", "Siglas"}) {
+            const QString table = QString::fromUtf8(name);
+            const auto read = loadTable(path, table);
+            if (read.ok()) {
+                const auto undamaged = loadTable(fixture("velk-sample.mdb"), table);
+                QVERIFY(undamaged.ok());
+                QCOMPARE(read.value()->columnCount(), undamaged.value()->columnCount());
+                QCOMPARE(read.value()->rowCount(), undamaged.value()->rowCount());
+            } else {
+                QCOMPARE(read.error(), QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.")
+                                           .arg(QDir::toNativeSeparators(path)));
+            }
         }
     }
 

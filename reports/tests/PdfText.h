@@ -8,10 +8,13 @@
 
 namespace reports::testing {
 
+// The report tests read PDFs back with pdftotext; the project's set-up installs it, and a machine
+// without it fails these tests rather than skipping them.
 inline bool havePdfToText()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
+inline const char* const kNoPdfToText = "pdftotext (poppler-utils) is missing: tools/install-deps.sh installs it";
 
 // The text of every page, pages in order; empty when the file cannot be read.
 inline QStringList pdfPages(const QString& pdfPath)

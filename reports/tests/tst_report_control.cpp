@@ -254,8 +254,8 @@ void ReportControlTest::printingWithoutPrinterSaysSoAndSavingStillWorks()
     QVERIFY(preview->savePdfTo(pdf));
     QCOMPARE(messages_.size(), 1);
     QVERIFY(QFile::exists(pdf));
-    if (testing::havePdfToText())
-        QVERIFY(testing::flattened(testing::pdfPages(pdf).join(u' ')).contains(QStringLiteral("N° ficha: 57")));
+    QVERIFY2(testing::havePdfToText(), testing::kNoPdfToText);
+    QVERIFY(testing::flattened(testing::pdfPages(pdf).join(u' ')).contains(QStringLiteral("N° ficha: 57")));
 
     QVERIFY(!preview->savePdfTo(QStringLiteral("/no/existe/carpeta/informe.pdf")));
     QCOMPARE(messages_.size(), 2);

@@ -55,8 +55,7 @@ private:
 
 void ReportRenderingTest::initTestCase()
 {
-    if (!havePdfToText())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(havePdfToText(), kNoPdfToText);
     QVERIFY(dir_.isValid());
     forms::setMessageSink([this](const forms::Message& m) { messages_ << m.text; });
 }

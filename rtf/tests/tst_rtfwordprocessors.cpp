@@ -28,7 +28,8 @@ private slots:
 
 private:
     static void addFixtures();
-    static void load(QTextDocument& document);
+    // Reads the row's file into the document; the reason when it cannot.
+    static core::Result<void> load(QTextDocument& document);
 };
 
 void TestRtfWordProcessors::addFixtures()
@@ -63,13 +64,13 @@ void TestRtfWordProcessors::addFixtures()
         << QStringList{u"•"_qs, u"•"_qs, u"•"_qs} << u"Archivo General de la Nación"_qs;
 }
 
-void TestRtfWordProcessors::load(QTextDocument& document)
+core::Result<void> TestRtfWordProcessors::load(QTextDocument& document)
 {
     QFETCH(QString, file);
     QFile rtf(QStringLiteral(VELK_TESTDATA "/rtf/") + file);
-    QVERIFY2(rtf.open(QIODevice::ReadOnly), qPrintable(rtf.fileName()));
-    const core::Result<void> result = rtf::read(rtf.readAll(), document);
-    QVERIFY2(result, qPrintable(result.error()));
+    if (!rtf.open(QIODevice::ReadOnly))
+        return core::Error{QStringLiteral("cannot open ") + rtf.fileName()};
+    return rtf::read(rtf.readAll(), document);
 }
 
 void TestRtfWordProcessors::textAndAccents()
@@ -77,7 +78,8 @@ void TestRtfWordProcessors::textAndAccents()
     QFETCH(QString, heading);
     QFETCH(QString, accented);
     QTextDocument document;
-    load(document);
+    const auto loaded = load(document);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
     const QString shown = text(document);
     QVERIFY2(shown.startsWith(heading), qPrintable(shown.left(60)));
     QVERIFY2(shown.contains(accented), qPrintable(shown));
@@ -89,7 +91,8 @@ void TestRtfWordProcessors::headingIsLargeAndBold()
     QFETCH(QString, heading);
     QFETCH(QString, accented);
     QTextDocument document;
-    load(document);
+    const auto loaded = load(document);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
     const QTextCharFormat title = charFormatAt(document, heading);
     const QTextCharFormat body = charFormatAt(document, accented);
     QCOMPARE(title.fontWeight(), int(QFont::Bold));
@@ -103,7 +106,8 @@ void TestRtfWordProcessors::emphasis()
     QFETCH(QString, bold);
     QFETCH(QString, italic);
     QTextDocument document;
-    load(document);
+    const auto loaded = load(document);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
     QCOMPARE(charFormatAt(document, bold).fontWeight(), int(QFont::Bold));
     QVERIFY(!charFormatAt(document, bold).fontItalic());
     QVERIFY(charFormatAt(document, italic).fontItalic());
@@ -115,7 +119,8 @@ void TestRtfWordProcessors::alignment()
     QFETCH(bool, aligned);
     QFETCH(QString, accented);
     QTextDocument document;
-    load(document);
+    const auto loaded = load(document);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
     QCOMPARE(blockFormatAt(document, accented).alignment(), Qt::AlignLeft);
     if (!aligned)
         return;
@@ -128,7 +133,8 @@ void TestRtfWordProcessors::listItems()
     QFETCH(QStringList, listItems);
     QFETCH(QStringList, labels);
     QTextDocument document;
-    load(document);
+    const auto loaded = load(document);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
     for (qsizetype i = 0; i < listItems.size(); ++i) {
         const QTextCursor at = cursorAt(document, listItems[i]);
         QVERIFY2(!at.isNull(), qPrintable(listItems[i]));
@@ -147,7 +153,8 @@ void TestRtfWordProcessors::tableCells()
 {
     QFETCH(QString, lastCell);
     QTextDocument document;
-    load(document);
+    const auto loaded = load(document);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
     const QList<QTextTable*> found = rtftest::tables(document);
     QCOMPARE(found.size(), 1);
     QCOMPARE(found[0]->rows(), 3);
@@ -160,7 +167,8 @@ void TestRtfWordProcessors::tableCells()
 void TestRtfWordProcessors::picture()
 {
     QTextDocument document;
-    load(document);
+    const auto loaded = load(document);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
     const QList<QTextImageFormat> found = images(document);
     QCOMPARE(found.size(), 1);
     const QImage image = document.resource(QTextDocument::ImageResource, QUrl(found[0].name())).value<QImage>();

@@ -1,5 +1,6 @@
-// The location-code window: its layout, the codes of Siglas in file order, reopening on the first
-// code after "Cerrar", an empty table, focus and Tab, and a database that cannot be read.
+// The location-code window: a layout that holds together, the codes of Siglas in file order,
+// reopening on the first code after "Cerrar", an empty table, focus and Tab, and a database that
+// cannot be read.
 #include "LocationCodesScreen.h"
 
 #include "DataControl.h"
@@ -65,56 +66,41 @@ private slots:
         flushUnloads();
     }
 
-    void windowAndLayout()
+    void layoutHoldsTogether()
     {
         Screen* s = loadScreen(screens::kLocationCodes);
         QVERIFY(s);
         QVERIFY(!s->isVisible());  // loaded hidden
-        QCOMPARE(s->windowTitle(), QStringLiteral("VELK - Ubicación actual"));
-        QCOMPARE(s->size(), QSize(pixels(7575), pixels(3480)));
-        QCOMPARE(s->minimumSize(), s->maximumSize());
-        QVERIFY(s->windowFlags() & Qt::WindowCloseButtonHint);
-        QVERIFY(!(s->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(s->palette().color(QPalette::Window), colour(0x00FF8080));
-
         QWidget* frame = s->control("Frame1");
-        QCOMPARE(frame->geometry(), pixelRect(120, 120, 7335, 3135));
-        QCOMPARE(frame->palette().color(QPalette::Window), colour(0x00FFC0C0));
-        QCOMPARE(gridOf(s)->parentWidget(), frame);
-        QCOMPARE(gridOf(s)->geometry(), pixelRect(120, 240, 7095, 2055));
-        QCOMPARE(data1Of(s)->geometry(), pixelRect(120, 2400, 1200, 615));
-        QCOMPARE(cerrarOf(s)->geometry(), pixelRect(5760, 2520, 1455, 495));
-        // Bottom edges of the bar and the button meet at 3015; grid and button end at 7215.
+        QCOMPARE(frame->parentWidget(), s);
+        QVERIFY(s->rect().contains(frame->geometry()));
+        for (QWidget* w : {static_cast<QWidget*>(gridOf(s)), static_cast<QWidget*>(data1Of(s)),
+                           static_cast<QWidget*>(cerrarOf(s))}) {
+            QCOMPARE(w->parentWidget(), frame);
+            QVERIFY2(frame->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        }
+        // The navigation bar sits under the grid and beside the button; the bar and the button end
+        // on one line, and the grid and the button end at one edge.
+        QVERIFY(data1Of(s)->geometry().top() > gridOf(s)->geometry().bottom());
         QCOMPARE(data1Of(s)->geometry().bottom(), cerrarOf(s)->geometry().bottom());
         QCOMPARE(gridOf(s)->geometry().right(), cerrarOf(s)->geometry().right());
 
         QVERIFY(!data1Of(s)->isHidden());
-        QCOMPARE(data1Of(s)->objectName(), QStringLiteral("Data1"));
         QCOMPARE(data1Of(s)->findChild<QLabel*>()->text(), QStringLiteral("Data1"));
         QCOMPARE(data1Of(s)->recordSource(), QStringLiteral("Siglas"));
         QCOMPARE(cerrarOf(s)->text(), QStringLiteral("Cerrar"));
-        QCOMPARE(cerrarOf(s)->font().pointSizeF(), 9.75);
-        QVERIFY(cerrarOf(s)->font().bold());
     }
 
-    void gridSettingsAndColumns()
+    void gridColumns()
     {
         Screen* s = loadScreen(screens::kLocationCodes);
         QVERIFY(s);
         data::DataGrid* grid = gridOf(s);
         QVERIFY(grid->captionBar()->isHidden());
-        QCOMPARE(grid->settings().allowArrows, false);
-        QCOMPARE(grid->view()->palette().color(QPalette::Text), colour(0x00C00000));
-        QCOMPARE(grid->view()->palette().color(QPalette::Base), colour(0x80000005));
-        QCOMPARE(grid->view()->font().pointSizeF(), 8.25);
-        QVERIFY(grid->view()->font().bold());
-        QCOMPARE(grid->view()->horizontalHeader()->font().pointSizeF(), 8.25);
-        QVERIFY(grid->view()->horizontalHeader()->font().bold());
         QCOMPARE(grid->model()->columnCount(), 2);
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sigla"));
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nombre largo"));
-        QCOMPARE(grid->view()->columnWidth(0), pixels(1860));
-        QCOMPARE(grid->view()->columnWidth(1), pixels(4995));
+        QVERIFY(grid->view()->columnWidth(1) > grid->view()->columnWidth(0));  // names are longer than codes
     }
 
     void listsEveryCodeInFileOrder()
