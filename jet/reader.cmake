@@ -31,11 +31,14 @@ velk_add_test(tst_reader SOURCES tests/tst_reader.cpp tests/ReaderFixtures.h LIB
 velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/ReaderFixtures.h LIBS velk_jet)
 velk_add_test(tst_tablecache SOURCES tests/tst_tablecache.cpp tests/ReaderFixtures.h LIBS velk_jet)
 
-# Benchmark (`make bench`): never part of the default build.
+# Benchmark (`make bench`): never part of the default build. The 50,000-book archive stays outside
+# the repository; the benchmark says so and ends when it is not there.
+set(VELK_BENCH_ARCHIVE "${CMAKE_SOURCE_DIR}/../shared/fixtures/velk-bench-50k.mdb.gz" CACHE FILEPATH
+    "The gzip-compressed 50,000-book Access file that `make bench` measures")
 add_executable(velk-bench EXCLUDE_FROM_ALL bench/main.cpp bench/BenchFigures.h bench/BenchFigures.cpp)
 target_link_libraries(velk-bench PRIVATE velk_jet)
 target_compile_definitions(velk-bench PRIVATE
-    VELK_BENCH_ARCHIVE="${CMAKE_SOURCE_DIR}/../shared/fixtures/velk-bench-50k.mdb.gz"
+    VELK_BENCH_ARCHIVE="${VELK_BENCH_ARCHIVE}"
     VELK_BENCH_DIR="${CMAKE_BINARY_DIR}/bench")
 add_dependencies(velk-bench velk-mdbread)
 

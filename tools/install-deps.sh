@@ -1,16 +1,36 @@
 #!/bin/sh
-# Installs the Debian packages that VELK needs to build, test and run, and only those missing.
+# Installs the Debian packages that VELK needs to build and test, and only those missing.
+#   REQUIRED     build and test; missing ones are installed (as root, or through sudo)
+#   RECOMMENDED  only for looking at the program without a display (xvfb-run) and for faster
+#                rebuilds; missing ones are named, never installed behind the caller's back
+# The package lists are refreshed (apt-get update) only when an installation fails without it.
 set -e
-PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libgl-dev mdbtools-dev mdbtools \
-libglib2.0-dev xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation2"
-missing=""
-for p in $PACKAGES; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
+REQUIRED="cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libgl-dev mdbtools-dev mdbtools \
+libglib2.0-dev poppler-utils fonts-dejavu-core fonts-liberation2"
+RECOMMENDED="xvfb xauth imagemagick ccache"
+
+missing_of() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || printf ' %s' "$p"
+  done
+}
+
+# shellcheck disable=SC2086
+missing=$(missing_of $REQUIRED)
+# shellcheck disable=SC2086
+missing_recommended=$(missing_of $RECOMMENDED)
+if [ -n "$missing_recommended" ]; then
+  echo "Recommended, not installed:$missing_recommended (apt-get install$missing_recommended)"
+fi
 [ -z "$missing" ] && exit 0
+
 echo "Installing:$missing"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends $missing
+# shellcheck disable=SC2086
+if ! $SUDO apt-get install -y -qq --no-install-recommends $missing; then
+  $SUDO apt-get update -qq
+  # shellcheck disable=SC2086
+  $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
