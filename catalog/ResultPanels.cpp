@@ -27,9 +27,10 @@ Layout booksResultPanel()
             .bind("Data1", "Observaciones").describedByCaption("Label8"),
         dataControl("Data1", "Libros").in("Frame2").at(360, 7920).size(1260, 510),
         label("Label2").in("Frame2").at(1800, 8040).size(615, 375).font(9.75, kBold).fore(kBlue).align(Align::Right)
-            .named("Posición"),
+            .described("Posición de la ficha actual"),
         label("Label3", "de").in("Frame2").at(2640, 8040).size(255, 255).font(9.75, kBold).align(Align::Centre),
-        label("Label4").in("Frame2").at(3120, 8040).size(855, 375).font(9.75, kBold).fore(kBlue).named("Número de fichas"),
+        label("Label4").in("Frame2").at(3120, 8040).size(855, 375).font(9.75, kBold).fore(kBlue)
+            .described("Número de fichas de la selección"),
         button("Command5", "Ver ficha completa").in("Frame2").at(5640, 7920).size(2295, 495).font(9.75, kBold).tab(23),
         button("Command1", "Imprimir").in("Frame2").at(8040, 7920).size(1515, 495).font(9.75, kBold).tab(24),
         button("Command6", "Regresar").in("Frame2").at(9720, 7920).size(1460, 495).font(9.75, kBold).tab(25),

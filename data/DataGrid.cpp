@@ -1,5 +1,7 @@
 #include "DataGrid.h"
 
+#include <QAbstractButton>
+
 #include "DataControl.h"
 #include "GridView.h"
 #include "RecordSelector.h"
@@ -45,6 +47,12 @@ DataGrid::DataGrid(QWidget* parent)
     view_->horizontalHeader()->setSectionsMovable(false);
     view_->horizontalHeader()->setStretchLastSection(false);
     view_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    view_->horizontalHeader()->setAccessibleName(QStringLiteral("Encabezados de las columnas"));
+    selector_->setAccessibleName(QStringLiteral("Selector de la ficha actual"));
+    // The corner of a read-only grid selects nothing.
+    view_->setCornerButtonEnabled(false);
+    if (auto* corner = view_->findChild<QAbstractButton*>())
+        corner->setAccessibleName(QStringLiteral("Esquina de la cuadrícula"));
 
     caption_->setAlignment(Qt::AlignCenter);
     caption_->setFrameShape(QFrame::Panel);
@@ -83,10 +91,9 @@ void DataGrid::setSettings(const GridSettings& settings)
     settings_ = settings;
     caption_->setText(settings.caption);
     caption_->setVisible(!settings.caption.isEmpty());
-    if (!settings.caption.isEmpty()) {
-        setAccessibleName(settings.caption);
-        view_->setAccessibleName(settings.caption);
-    }
+    const QString name = settings.caption.isEmpty() ? settings.accessibleName : settings.caption;
+    setAccessibleName(name);
+    view_->setAccessibleName(name);
     view_->setAllowArrows(settings.allowArrows);
     QPalette p = view_->palette();
     p.setColor(QPalette::Text, forms::colour(settings.cellColour));

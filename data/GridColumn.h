@@ -20,6 +20,7 @@ struct GridSettings {
     std::uint32_t cellColour = 0x80000008;  // the system's window text colour
     std::uint32_t background = 0x80000005;  // the system's window background colour
     bool allowArrows = true;
+    QString accessibleName;  // what a screen reader calls a grid without a caption
 };
 
 }  // namespace data

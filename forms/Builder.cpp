@@ -3,6 +3,7 @@
 #include "Shape.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,8 +210,13 @@ void build(QWidget* client, const Layout& layout, Controls& controls, const Cont
             w->setAccessibleName(s.accessibleName);
         else if (!s.labelledBy.isEmpty())
             w->setAccessibleName(captionOf(controls, s.labelledBy));
-        if (!s.describedBy.isEmpty())
+        if (!s.accessibleDescription.isEmpty())
+            w->setAccessibleDescription(s.accessibleDescription);
+        else if (!s.describedBy.isEmpty())
             w->setAccessibleDescription(captionOf(controls, s.describedBy));
+        // An editable combo's text field is reached on its own: it carries the combo's name.
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+            combo->lineEdit()->setAccessibleName(w->accessibleName());
     }
     std::stable_sort(tabbed.begin(), tabbed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -61,10 +61,13 @@ struct ControlSpec {
     QString dataField;
     // Pictures: the resource; data controls: the design-time record source; rich text: the file.
     QString resource;
-    // Accessibility: the control whose caption names this one, or a name of its own.
+    // Accessibility: the control whose caption names this one, or a name of its own; the control
+    // whose caption describes it, or a description of its own. A label that shows data is heard
+    // by its value (its text) and described by its caption.
     QString labelledBy;
     QString accessibleName;
     QString describedBy;
+    QString accessibleDescription;
 
     ControlSpec&& in(QString p) && { parent = std::move(p); return std::move(*this); }
     ControlSpec&& at(int l, int t) && { left = l; top = t; return std::move(*this); }
@@ -94,6 +97,7 @@ struct ControlSpec {
     ControlSpec&& namedBy(QString control) && { labelledBy = std::move(control); return std::move(*this); }
     ControlSpec&& named(QString n) && { accessibleName = std::move(n); return std::move(*this); }
     ControlSpec&& describedByCaption(QString control) && { describedBy = std::move(control); return std::move(*this); }
+    ControlSpec&& described(QString d) && { accessibleDescription = std::move(d); return std::move(*this); }
 };
 
 using Layout = std::vector<ControlSpec>;

@@ -31,6 +31,7 @@ void setUpGrid(data::DataGrid* grid)
     settings.cellColour = 0x00C00000;
     settings.background = 0x80000005;
     settings.allowArrows = false;
+    settings.accessibleName = QStringLiteral("Códigos de ubicación");
     grid->setSettings(settings);
     grid->setColumns({{"Sigla", "Sigla", {}, 1860}, {"Nombre largo", "Nombre largo", {}, 4995}});
 }
