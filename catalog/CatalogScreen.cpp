@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace forms;
 
@@ -54,6 +55,10 @@ CatalogScreen::CatalogScreen(const CatalogProfile& profile)
     onClick(control("Command7"), [this] { showList(); });
     onClick(control("Command8"), [this] { showLocationCodes(); });
     onClick(control("Command9"), [this] { printRecord(); });
+    // "Realizar consulta" is the criteria panel's default button: Enter in any criterion runs it.
+    qobject_cast<QPushButton*>(control("Command4"))->setDefault(true);
+    for (const CriterionRow& row : profile.criteria)
+        onEnter(control(row.input), [this] { search(); });
     // Closed through its title bar, the screen takes its location-code window with it.
     connect(this, &Screen::closeRequested, this, [] { unloadScreen(screens::kLocationCodes); });
 }

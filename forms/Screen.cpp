@@ -4,8 +4,11 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 
 #include <exception>
 
@@ -42,13 +45,31 @@ Screen::Screen(QString screenName, const WindowSpec& window)
         setAutoFillBackground(true);
     }
     setFont(msSansSerif(8.25));
-    if (window.placement == Placement::Centred) {
-        if (QScreen* s = QGuiApplication::primaryScreen()) {
-            QRect r(QPoint(), client);
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
+    if (window.placement == Placement::Centred)
+        centreOnScreen();
+}
+
+void Screen::centreOnScreen()
+{
+    QScreen* display = QGuiApplication::primaryScreen();
+    if (!display)
+        return;
+    // The whole window, frame and title bar included; before it is shown the frame is not known
+    // and the client area stands for it.
+    QRect whole = frameGeometry();
+    whole.moveCenter(display->availableGeometry().center());
+    move(whole.topLeft());
+}
+
+void Screen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (window_.placement != Placement::Centred || centredWithFrame_)
+        return;
+    centredWithFrame_ = true;
+    centreOnScreen();
+    // Some window managers give the frame's size only once the window is on the screen.
+    QTimer::singleShot(0, this, &Screen::centreOnScreen);
 }
 
 void Screen::placeTopLeft()
@@ -80,19 +101,37 @@ void Screen::closeEvent(QCloseEvent* event)
         emit closeRequested();
 }
 
-void onClick(QWidget* button, std::function<void()> handler)
+namespace {
+// The handler as a slot: a failure escaping it is shown, and the program goes on.
+std::function<void()> guarded(QWidget* source, std::function<void()> handler)
 {
-    auto* b = qobject_cast<QAbstractButton*>(button);
-    if (!b)
-        return;
-    QObject::connect(b, &QAbstractButton::clicked, b, [handler = std::move(handler), b] {
+    return [handler = std::move(handler), source] {
         try {
             handler();
         } catch (const std::exception& e) {
-            showMessage(b->window(), {QStringLiteral("Se produjo un error: %1").arg(QString::fromLocal8Bit(e.what())),
-                                      QStringLiteral("VELK"), MessageIcon::Critical});
+            showMessage(source->window(), {QStringLiteral("Se produjo un error: %1").arg(QString::fromLocal8Bit(e.what())),
+                                           QStringLiteral("VELK"), MessageIcon::Critical});
         }
-    });
+    };
+}
+}  // namespace
+
+void onClick(QWidget* button, std::function<void()> handler)
+{
+    auto* b = qobject_cast<QAbstractButton*>(button);
+    Q_ASSERT_X(b, "forms::onClick", "the control is not a button");
+    if (b)
+        QObject::connect(b, &QAbstractButton::clicked, b, guarded(b, std::move(handler)));
+}
+
+void onEnter(QWidget* input, std::function<void()> handler)
+{
+    QLineEdit* line = qobject_cast<QLineEdit*>(input);
+    if (auto* combo = qobject_cast<QComboBox*>(input))
+        line = combo->lineEdit();  // an open list takes Enter itself, before the text field
+    Q_ASSERT_X(line, "forms::onEnter", "the control is neither a text box nor an editable combo");
+    if (line)
+        QObject::connect(line, &QLineEdit::returnPressed, input, guarded(input, std::move(handler)));
 }
 
 }  // namespace forms

@@ -37,15 +37,22 @@ signals:
 protected:
     void buildControls(const Layout& layout, const ControlFactory& factory = {});
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void centreOnScreen();
+
     QString screenName_;
     WindowSpec window_;
     Controls controls_;
+    bool centredWithFrame_ = false;
 };
 
 // Connects a button's click to a handler. A failure escaping a handler is shown in a message box
 // and the program goes on.
 void onClick(QWidget* button, std::function<void()> handler);
+// Connects Enter in a text box or an editable combo to a handler, as the default button of a
+// dialog would take it. Enter in a combo's open list still picks the entry.
+void onEnter(QWidget* input, std::function<void()> handler);
 
 }  // namespace forms

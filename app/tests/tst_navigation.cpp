@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 using namespace forms;
@@ -131,6 +132,9 @@ void NavigationTest::creditsOpenOnceAndOutliveTheCover()
     QVERIFY(credits);
     QVERIFY(QTest::qWaitForWindowExposed(credits));
     QTRY_COMPARE(QApplication::focusWidget(), credits->control("Command1"));
+    // Centred on the display as a whole window, frame included.
+    QVERIFY(credits->frameGeometry().size() != credits->size());
+    QTRY_COMPARE(credits->frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
     QVERIFY(click(screens::kCover, "Command2"));
     QCOMPARE(ScreenRegistry::instance().find(screens::kCredits), credits);
     QVERIFY(click(screens::kCover, "Command1"));

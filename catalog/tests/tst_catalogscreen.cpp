@@ -42,6 +42,9 @@ private slots:
     void printingSendsTheReportFileAndFormula();
     void searchAndPrintSelectTheSameRecords_data();
     void searchAndPrintSelectTheSameRecords();
+    void enterInACriterionRunsTheSearch_data();
+    void enterInACriterionRunsTheSearch();
+    void enterInAnOpenListPicksTheEntry();
 
 private:
     CatalogScreen* open(const QString& screen);
@@ -363,6 +366,70 @@ void CatalogScreenTest::searchAndPrintSelectTheSameRecords()
     for (int record : report.selected)
         printed << report.records.value(record, printedId).toLongLong();
     QCOMPARE(printed, shown);
+}
+
+void CatalogScreenTest::enterInACriterionRunsTheSearch_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("author box") << screens::kBooks << "Check1" << "Cervantes" << Qt::Key_Return
+                                << "{Libros.Autor} like '*Cervantes*'";
+    QTest::newRow("title box, keypad Enter") << screens::kBooks << "Check2" << "arte" << Qt::Key_Enter
+                                             << "{Libros.Título} like '*arte*'";
+    QTest::newRow("year box") << screens::kBooks << "Check6" << "18" << Qt::Key_Return << "{Libros.Año} like '*18*'";
+    QTest::newRow("place combo") << screens::kBooks << "Check3" << "Madrid" << Qt::Key_Return
+                                 << "{Libros.Lugar} like '*Madrid*'";
+    // A combo completes what is typed with the first entry of its list that begins so.
+    QTest::newRow("subject combo, periodicals") << screens::kPeriodicals << "Check4" << "a" << Qt::Key_Return
+                                                << "{Revistas.Disciplina} like '*Arte*'";
+    QTest::newRow("language combo, periodicals") << screens::kPeriodicals << "Check5" << "Franc" << Qt::Key_Enter
+                                                 << "{Revistas.Idioma} like '*Francés*'";
+}
+
+void CatalogScreenTest::enterInACriterionRunsTheSearch()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, check);
+    QFETCH(QString, value);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, filter);
+    QVERIFY(open(screen));
+    QVERIFY(QTest::qWaitForWindowActive(screen_));
+    screen_->control<QCheckBox>(check)->setChecked(true);
+    QWidget* input = nullptr;
+    for (const catalog::CriterionRow& row : screen_->profile().criteria)
+        if (row.checkBox == check)
+            input = screen_->control(row.input);
+    QVERIFY(input);
+    auto* combo = qobject_cast<data::LookupCombo*>(input);
+    QWidget* typedInto = combo ? static_cast<QWidget*>(combo->lineEdit()) : input;
+    typedInto->setFocus();
+    QTest::keyClicks(typedInto, value);
+    QTest::keyClick(typedInto, key);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.value(0).text));
+    QCOMPARE(screen_->lastSearchFilter(), filter);
+    QVERIFY(visible("Frame2"));
+}
+
+void CatalogScreenTest::enterInAnOpenListPicksTheEntry()
+{
+    QVERIFY(open(screens::kBooks));
+    QVERIFY(QTest::qWaitForWindowActive(screen_));
+    auto* combo = screen_->control<data::LookupCombo>("DBCombo1");
+    combo->setFocus();
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    const QString highlighted = combo->view()->currentIndex().data().toString();
+    QVERIFY(!highlighted.isEmpty());
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QCOMPARE(combo->text(), highlighted);
+    QVERIFY(screen_->lastSearchFilter().isEmpty());  // no search ran
+    QVERIFY(visible("Frame1"));
 }
 
 QTEST_MAIN(CatalogScreenTest)
