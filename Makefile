@@ -24,7 +24,7 @@ test: build
 
 package: build
 	@sh tools/install-deps.sh package
-	cmake --build $(BUILD) --target package
+	cd $(BUILD) && cpack -G DEB
 
 package-check: package
 	sh packaging/check-package.sh "$$(ls -t $(BUILD)/velk_*.deb | head -n 1)"
