@@ -1,10 +1,11 @@
 # VELK: `make run` sets everything up and opens the program on the sample library;
-# `make test` sets everything up and runs every test headless.
+# `make test` sets everything up and runs every test headless;
+# `make package` builds the Debian package, `make package-check` builds it and runs its checks.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELK_INSTALL_DIR=$(CURDIR)/$(BUILD)/sample/
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
 
-.PHONY: deps configure build run test sanitize bench fuzz clean
+.PHONY: deps configure build run test sanitize package package-check bench fuzz clean
 
 deps:
 	@sh tools/install-deps.sh
@@ -16,7 +17,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/bin/velk
+	$(BUILD)/bin/velk $(BUILD)/sample
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -25,10 +26,16 @@ test: build
 # debug build, so that the program's own assertions are on too).
 SANITIZE_BUILD ?= build-sanitize
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELK_SANITIZE=ON \
-	    -DVELK_INSTALL_DIR=$(CURDIR)/$(SANITIZE_BUILD)/sample/
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELK_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+package: build
+	@sh tools/install-deps.sh package
+	cd $(BUILD) && cpack -G DEB
+
+package-check: package
+	sh packaging/check-package.sh "$$(ls -t $(BUILD)/velk_*.deb | head -n 1)"
 
 bench: build
 	cmake --build $(BUILD) --target velk-bench -j $(JOBS)

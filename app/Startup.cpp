@@ -1,16 +1,68 @@
 #include "Startup.h"
 
+#include "CommandLine.h"
+#include "Installation.h"
+#include "MessageBox.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <cstdio>
+
 namespace app {
+
+namespace {
+
+void write(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+StartDecision refuse(const QString& message)
+{
+    write(stderr, QStringLiteral("velk: %1\n").arg(message));
+    forms::showMessage(nullptr, {message, QStringLiteral("VELK"), forms::MessageIcon::Critical});
+    return {false, kExitRefused, message};
+}
+
+QString sentence(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+}  // namespace
+
+std::optional<int> answerOnTerminal(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine line = readCommandLine(arguments);
+    if (line.request == CommandLine::Request::Help) {
+        write(stdout, helpText());
+        return kExitOk;
+    }
+    if (line.request == CommandLine::Request::Version) {
+        // The reader is looked for relative to this program, which only an application object knows.
+        const QCoreApplication application(argc, argv);
+        const VersionAnswer answer = versionText();
+        write(answer.exitStatus == kExitOk ? stdout : stderr, answer.text);
+        return answer.exitStatus;
+    }
+    return std::nullopt;
+}
 
 void prepareApplication(QApplication& application)
 {
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELK_APP_ID));
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     auto* translator = new QTranslator(&application);
     if (translator->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -19,6 +71,21 @@ void prepareApplication(QApplication& application)
     // The program ends when no screen is left, not when the last window closes: a screen may be
     // loaded and hidden.
     application.setQuitOnLastWindowClosed(false);
+}
+
+StartDecision chooseInstallation(const QStringList& arguments)
+{
+    data::useInstallationFolder(QString());
+    const CommandLine line = readCommandLine(arguments);
+    if (line.request == CommandLine::Request::Refused)
+        return refuse(sentence(line.error) + QStringLiteral(" Pruebe «velk --help»."));
+    if (line.folder.isEmpty())
+        return {};
+    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(line.folder));
+    if (const core::Result<void> check = data::checkInstallationFolder(folder); !check)
+        return refuse(check.error());
+    data::useInstallationFolder(folder);
+    return {};
 }
 
 }  // namespace app

@@ -1,7 +1,33 @@
 #pragma once
+// The start of a run: questions answered on the terminal before any window exists, the look and
+// language of the program, and the installation folder chosen from the command line.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
 class QApplication;
 
 namespace app {
-// The program's look and language: the Fusion style and Qt's own texts in Spanish.
+
+// --help and --version, answered on standard output: the exit status when the command line asked
+// one of them, nothing when the program is to go on.
+std::optional<int> answerOnTerminal(int argc, char** argv);
+
+// The program's look and language: the Fusion style and Qt's own texts in Spanish; its windows
+// known to the desktop by the menu entry's name.
 void prepareApplication(QApplication& application);
-}
+
+// Whether the run goes on to the cover screen, and if not, how it ends and what the reader was told.
+struct StartDecision {
+    bool goOn = true;
+    int exitStatus = 0;
+    QString message;
+};
+
+// The arguments after the program's name (Qt's own options already taken out). The folder they
+// name, if any, becomes the installation folder for this run; a refusal is written to standard
+// error and shown in a message box.
+StartDecision chooseInstallation(const QStringList& arguments);
+
+}  // namespace app

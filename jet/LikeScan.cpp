@@ -1,7 +1,8 @@
 #include "LikeScan.h"
 
+#include "TextSearch.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace jet {
 
@@ -37,14 +38,14 @@ RowBits rowsContaining(const std::string& needle, const TextColumn& folded)
     RowBits bits(folded.size());
     const std::string& arena = folded.arena();
     const std::vector<std::uint64_t>& offsets = folded.offsets();
-    const char* const base = arena.data();
+    const std::string_view text(arena);
     std::size_t from = 0;
     std::size_t row = 0;
     while (from + needle.size() <= arena.size()) {
-        const void* hit = memmem(base + from, arena.size() - from, needle.data(), needle.size());
-        if (!hit)
+        const std::size_t found = findText(text.substr(from), needle);
+        if (found == std::string_view::npos)
             break;
-        const std::size_t at = std::size_t(static_cast<const char*>(hit) - base);
+        const std::size_t at = from + found;
         row = rowHolding(offsets, row, at);
         if (at + needle.size() <= offsets[row + 1]) {
             bits.set(row);

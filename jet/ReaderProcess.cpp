@@ -1,9 +1,9 @@
 #include "ReaderProcess.h"
 
 #include "ReaderExit.h"
+#include "ReaderProgram.h"
 #include "WireReader.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -16,21 +16,6 @@ namespace {
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-QString defaultProgram()
-{
-#ifdef Q_OS_WIN
-    const QString name = QStringLiteral("velk-mdbread.exe");
-#else
-    const QString name = QStringLiteral("velk-mdbread");
-#endif
-    if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-        if (QFileInfo(beside).isExecutable())
-            return beside;
-    }
-    return QStringLiteral(VELK_MDBREAD_BUILD_PATH);
 }
 
 class ProcessSource : public ByteSource {
@@ -69,7 +54,7 @@ private:
 
 }  // namespace
 
-ReaderProcess::ReaderProcess() : program_(defaultProgram()) {}
+ReaderProcess::ReaderProcess() : program_(readerProgram()) {}
 
 void ReaderProcess::setCommand(QString program, QStringList leadingArguments)
 {

@@ -14,8 +14,7 @@ namespace jet {
 
 class ReaderProcess {
 public:
-    // velk-mdbread beside the running program, else the one of the build tree; a time limit
-    // that grows with the file's size.
+    // The reader of ReaderProgram.h; a time limit that grows with the file's size.
     ReaderProcess();
 
     // Another program to run, given leadingArguments before the file and the table.

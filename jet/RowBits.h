@@ -1,5 +1,6 @@
 #pragma once
 // A set of table rows as a bitmap, 64 rows a word.
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -45,7 +46,7 @@ public:
     {
         std::size_t n = 0;
         for (std::uint64_t w : words_)
-            n += std::size_t(__builtin_popcountll(w));
+            n += std::size_t(std::popcount(w));
         return n;
     }
     template <class F>
@@ -53,7 +54,7 @@ public:
     {
         for (std::size_t i = 0; i < words_.size(); ++i)
             for (std::uint64_t w = words_[i]; w; w &= w - 1)
-                f(int(i * 64 + std::size_t(__builtin_ctzll(w))));
+                f(int(i * 64 + std::size_t(std::countr_zero(w))));
     }
 
 private:

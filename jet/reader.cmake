@@ -15,13 +15,14 @@ set_target_properties(velk_mdbdecode PROPERTIES AUTOMOC OFF)
 add_executable(velk-mdbread mdbread/main.cpp)
 target_link_libraries(velk-mdbread PRIVATE velk_mdbdecode)
 set_target_properties(velk-mdbread PROPERTIES AUTOMOC OFF)
-install(TARGETS velk-mdbread RUNTIME DESTINATION bin)
+target_compile_definitions(velk-mdbread PRIVATE VELK_VERSION="${PROJECT_VERSION}")
+install(TARGETS velk-mdbread RUNTIME DESTINATION ${VELK_READER_DESTINATION})
 
 # The receiving side, in the engine library.
 target_sources(velk_jet PRIVATE
-    WireReader.h WireReader.cpp ReaderProcess.h ReaderProcess.cpp TableCache.cpp ReaderExit.h)
-target_compile_definitions(velk_jet PRIVATE
-    VELK_MDBREAD_BUILD_PATH="$<TARGET_FILE:velk-mdbread>")
+    WireReader.h WireReader.cpp ReaderProcess.h ReaderProcess.cpp TableCache.cpp ReaderExit.h
+    ReaderProgram.h ReaderProgram.cpp)
+target_compile_definitions(velk_jet PRIVATE VELK_READER_FROM_PROGRAM="${VELK_READER_FROM_PROGRAM}")
 add_dependencies(velk_jet velk-mdbread)
 
 # Tests.

@@ -46,6 +46,7 @@ private:
 void NavigationTest::initTestCase()
 {
     app::prepareApplication(*qApp);
+    QVERIFY(app::chooseInstallation({QStringLiteral(VELK_SAMPLE_DIR)}).goOn);
     app::defineScreens();
     setMessageSink([this](const Message& m) { messages_.append(m); });
 }

@@ -62,6 +62,7 @@ private:
 void CatalogScreenTest::initTestCase()
 {
     app::prepareApplication(*qApp);
+    QVERIFY(app::chooseInstallation({QStringLiteral(VELK_SAMPLE_DIR)}).goOn);
     app::defineScreens();
     setMessageSink([this](const Message& m) { messages_.append(m); });
     ScreenRegistry::instance().setEndHandler([] {});

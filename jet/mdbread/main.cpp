@@ -3,6 +3,7 @@
 // makes libmdb crash or loop takes down only this process.
 //
 //   velk-mdbread <file> <table>     the table, as the wire format
+//   velk-mdbread --version          one line: the program and its version
 //
 // Exit status: see ReaderExit.h.
 #include "MdbDecoder.h"
@@ -124,8 +125,12 @@ int main(int argc, char** argv)
 #ifdef F_SETPIPE_SZ
     ::fcntl(fileno(stdout), F_SETPIPE_SZ, 1 << 20);  // fewer, larger hand-overs; best effort
 #endif
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("velk-mdbread %s\n", VELK_VERSION);
+        return jet::ReaderExit::Ok;
+    }
     if (argc == 3)
         return run(argv[1], argv[2]);
-    std::fprintf(stderr, "uso: velk-mdbread <archivo> <tabla>\n");
+    std::fprintf(stderr, "uso: velk-mdbread <archivo> <tabla> | --version\n");
     return jet::ReaderExit::Usage;
 }

@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include <sys/stat.h>
+#include <filesystem>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 using namespace jet;
 using namespace readerfixtures;
@@ -276,18 +278,16 @@ private slots:
         const QString copy = dir.filePath(QStringLiteral("VELK.mdb"));
         QVERIFY(QFile::copy(fixture("velk-sample.mdb"), copy));
         QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
-        struct stat before {};
-        QCOMPARE(::stat(QFile::encodeName(copy).constData(), &before), 0);
+        const std::filesystem::path file(copy.toStdU16String());
+        const auto sizeBefore = std::filesystem::file_size(file);
+        const auto timeBefore = std::filesystem::last_write_time(file);
         const QByteArray hash = sha256(copy);
         for (const char* t : {"Libros", "Revistas", "Siglas", "CatLib_Lugares", "CatRev_Idioma"})
             QVERIFY(loadTable(copy, QString::fromUtf8(t)).ok());
         QVERIFY(!loadTable(copy, QStringLiteral("NoExiste")).ok());
-        struct stat after {};
-        QCOMPARE(::stat(QFile::encodeName(copy).constData(), &after), 0);
         QCOMPARE(sha256(copy), hash);
-        QCOMPARE(after.st_size, before.st_size);
-        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(std::filesystem::file_size(file), sizeBefore);
+        QVERIFY(std::filesystem::last_write_time(file) == timeBefore);  // to the file system's own precision
     }
 
     // A file nobody may write reads: the reader asks for reading only. Root may write any file,
@@ -302,11 +302,12 @@ private slots:
         QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         ReaderProcess reader;
         const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/velk-mdbread");
+        reader.setCommand(program);
+#ifdef Q_OS_UNIX
         if (::geteuid() == 0)
             reader.setCommand(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
                                                           QStringLiteral("--clear-groups"), QStringLiteral("--"), program});
-        else
-            reader.setCommand(program);
+#endif
         const auto read = reader.readTable(copy, QStringLiteral("Revistas"));
         QVERIFY2(read.ok(), qPrintable(read.error()));
         QCOMPARE(read.value()->rowCount(), 32);

@@ -5,8 +5,8 @@
 
 #include <QTest>
 
-#include <sys/stat.h>
-#include <utime.h>
+#include <chrono>
+#include <filesystem>
 
 using namespace jet;
 using namespace readerfixtures;
@@ -88,10 +88,8 @@ private slots:
     {
         const auto before = load(QStringLiteral("Siglas"));
         QVERIFY(before);
-        struct stat info {};
-        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
-        struct utimbuf times {info.st_atime, info.st_mtime - 60};
-        QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
+        const std::filesystem::path file(path.toStdU16String());
+        std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::seconds(60));
         const auto after = load(QStringLiteral("Siglas"));
         QVERIFY(after && after != before);
         QCOMPARE(after->rowCount(), before->rowCount());

@@ -1,4 +1,5 @@
 // The main menu: its panels, the focus at load, and the two documents.
+#include "Installation.h"
 #include "MenuScreen.h"
 #include "ScreenNames.h"
 #include "ScreenRegistry.h"
@@ -31,6 +32,7 @@ private:
 
 void MenuTest::initTestCase()
 {
+    data::useInstallationFolder(QStringLiteral(VELK_SAMPLE_DIR));
     ScreenRegistry::instance().define(screens::kMenu, &screens::MenuScreen::create);
     ScreenRegistry::instance().setEndHandler([] {});
 }

@@ -1,5 +1,5 @@
-// Saves a picture of every screen and panel of VELK on the installed library, for a look by eye:
-//   velk-screenshots <folder>
+// Saves a picture of every screen and panel of VELK on an installed library, for a look by eye:
+//   velk-screenshots <folder> [installation folder]
 // and renders the list and record reports of each catalogue screen to PDF beside them.
 #include "AppScreens.h"
 #include "CatalogScreen.h"
@@ -70,6 +70,8 @@ int main(int argc, char** argv)
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
     app::prepareApplication(application);
+    if (!app::chooseInstallation(application.arguments().mid(2)).goOn)
+        return 2;
     app::defineScreens();
     ScreenRegistry::instance().setEndHandler([] {});
     showScreen(screens::kCover);
