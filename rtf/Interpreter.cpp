@@ -48,6 +48,7 @@ void Interpreter::run()
     // A truncated document: close what is still open, so that its last picture or paragraph shows.
     flushBytes();
     skippedDepth_ = 0;
+    flattenedDepth_ = 0;
     while (!finished_)
         closeGroup();
 }
@@ -65,14 +66,18 @@ void Interpreter::handle(const Token& original)
     const bool skipping = skippedDepth_ > 0 || state_.destination == Destination::Skip;
     switch (token.kind) {
     case Token::GroupOpen:
-        if (skipping || stack_.size() >= maxGroupDepth)
+        if (skipping)
             ++skippedDepth_;
+        else if (stack_.size() >= maxGroupDepth)
+            ++flattenedDepth_;
         else
             openGroup();
         return;
     case Token::GroupClose:
         if (skippedDepth_ > 0)
             --skippedDepth_;
+        else if (flattenedDepth_ > 0)
+            --flattenedDepth_;
         else
             closeGroup();
         return;
@@ -84,7 +89,10 @@ void Interpreter::handle(const Token& original)
 
     switch (token.kind) {
     case Token::Word:
-        controlWord(token.data, token.hasParam, token.param);
+        if (flattenedDepth_ > 0)
+            flattenedControlWord(token.data, token.hasParam, token.param);
+        else
+            controlWord(token.data, token.hasParam, token.param);
         break;
     case Token::Symbol:
         controlSymbol(token.symbol);
@@ -199,6 +207,27 @@ void Interpreter::controlWord(QByteArrayView word, bool hasParam, int param)
     if (applyCharacterWord(state_.character, word, hasParam, param))
         return;
     if (applyParagraphWord(state_.paragraph, word, hasParam, param))
+        return;
+    structureWord(word, hasParam, param);
+}
+
+// Inside a group beyond the depth cap: words that write text or breaks act, formatting words are
+// dropped (the group has no state of its own to undo them at its end), and a destination passes
+// over the rest of the group.
+void Interpreter::flattenedControlWord(QByteArrayView word, bool hasParam, int param)
+{
+    const bool ignorable = std::exchange(ignorableNext_, false);
+    if (state_.destination != Destination::Text && state_.destination != Destination::ListText) {
+        ignorableNext_ = ignorable;
+        controlWord(word, hasParam, param);
+        return;
+    }
+    if (ignorable || lookupDestination(word) != DestinationWord::None) {
+        --flattenedDepth_;
+        skippedDepth_ = 1;  // until this group's own end
+        return;
+    }
+    if (word == "uc" || word == "trowd" || word == "cellx" || word == "ansicpg" || word == "deff")
         return;
     structureWord(word, hasParam, param);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Reads an RTF token stream into a QTextDocument. Groups are kept on an explicit stack (no
-// recursion) with a depth cap; groups deeper than the cap are passed over like unknown
-// destinations, so no input can exhaust the stack or the heap.
+// recursion) with a depth cap, so no input can exhaust the stack or the heap. Groups deeper than
+// the cap are flattened: they lose their own formatting (they keep the format of the deepest
+// group the stack holds), but their text, breaks and special characters are shown; a
+// destination that opens inside one (a picture, a field's instructions…) is passed over.
 #include "CodePage.h"
 #include "DocumentBuilder.h"
 #include "GroupState.h"
@@ -29,6 +31,7 @@ private:
     void openGroup();
     void closeGroup();
     void controlWord(QByteArrayView word, bool hasParam, int param);
+    void flattenedControlWord(QByteArrayView word, bool hasParam, int param);
     void controlSymbol(char symbol);
     bool destinationWord(QByteArrayView word, bool ignorable);
     bool structureWord(QByteArrayView word, bool hasParam, int param);
@@ -52,6 +55,7 @@ private:
     std::vector<GroupState> stack_;
     GroupState state_;
     int skippedDepth_ = 0;        // open groups inside a group being passed over
+    int flattenedDepth_ = 0;      // open groups beyond the depth cap, read without a state of their own
     bool ignorableNext_ = false;  // \* seen: an unknown destination that follows is skipped
     bool finished_ = false;
     int fallbackLeft_ = 0;        // fallback characters of the last \u still to pass over

@@ -426,14 +426,25 @@ void TestRtfReader::malformed()
 
 void TestRtfReader::deepNesting()
 {
+    // Groups nested far beyond the cap keep their text and breaks; they lose only their own
+    // formatting, and a destination inside them stays hidden.
     constexpr int depth = 100000;
-    const QByteArray rtf = "{\\rtf1 a" + QByteArray(depth, '{') + "\\b x" + QByteArray(depth, '}') + "b}";
+    const QByteArray rtf = "{\\rtf1 a" + QByteArray(depth, '{') + "\\b x\\par y\\~z{\\*\\oculto w}" + QByteArray(depth, '}')
+                           + "b}";
     QTextDocument document;
     QVERIFY(rtf::read(rtf, document));
-    const QString shown = text(document);
-    QVERIFY2(shown.startsWith(u'a') && shown.endsWith(u'b'), qPrintable(shown.left(20)));
+    QCOMPARE(text(document), QString(u"ax\ny\u00A0zb"_qs));
+    QCOMPARE(charFormatAt(document, u"x"_qs).fontWeight(), int(QFont::Normal));
     // The text after the deep groups is back at the outer formatting.
     QCOMPARE(charFormatAt(document, u"b"_qs).fontWeight(), int(QFont::Normal));
+
+    // Formatting set below the cap holds for the text of the flattened groups within it.
+    const QByteArray bold = "{\\rtf1 {\\b " + QByteArray(1000, '{') + "\\i negrita" + QByteArray(1000, '}') + "} fin}";
+    QTextDocument boldDocument;
+    QVERIFY(rtf::read(bold, boldDocument));
+    QCOMPARE(text(boldDocument), u"negrita fin"_qs);
+    QCOMPARE(charFormatAt(boldDocument, u"negrita"_qs).fontWeight(), int(QFont::Bold));
+    QCOMPARE(charFormatAt(boldDocument, u"fin"_qs).fontWeight(), int(QFont::Normal));
 
     // Moderately deep groups (real documents stay far below the cap) keep their text.
     const QByteArray moderate = "{\\rtf1 " + QByteArray(100, '{') + "x" + QByteArray(100, '}') + "}";
