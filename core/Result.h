@@ -13,6 +13,9 @@ namespace core {
 
 struct Error {
     QString message;
+    // What went wrong, for a caller that tells it again in its own terms; each layer names its
+    // own codes (0: nothing more to say than the message).
+    int code = 0;
 };
 
 template <class T>
@@ -35,6 +38,7 @@ public:
         return std::move(*value_);
     }
     const QString& error() const { return error_.message; }
+    const Error& failure() const { return error_; }
 
 private:
     void expectValue() const
@@ -57,6 +61,7 @@ public:
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
     const QString& error() const { return error_.message; }
+    const Error& failure() const { return error_; }
 
 private:
     bool failed_ = false;

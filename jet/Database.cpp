@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "Faults.h"
 #include "Query.h"
 #include "Statement.h"
 #include "TableCache.h"
@@ -10,15 +11,15 @@ core::Result<RecordSet> openRecordSource(const QString& databasePath, const QStr
 {
     const auto statement = Statement::parse(recordSource);
     if (!statement)
-        return core::Error{statement.error()};
+        return fault(Fault::RefusedStatement, statement.error());
     auto table = loadTable(databasePath, statement.value().table);
     if (!table)
-        return core::Error{table.error()};
+        return table.failure();
     if (statement.value().isBareTable)
         return RecordSet(table.value(), nullptr);
     const auto query = Query::prepare(statement.value(), table.value());
     if (!query)
-        return core::Error{query.error()};
+        return fault(Fault::RefusedStatement, query.error());
     return RecordSet(table.value(), query.value().run());
 }
 

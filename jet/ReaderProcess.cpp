@@ -1,5 +1,7 @@
 #include "ReaderProcess.h"
 
+#include "Faults.h"
+
 #include "ReaderExit.h"
 #include "ReaderProgram.h"
 #include "WireReader.h"
@@ -77,12 +79,24 @@ int ReaderProcess::timeLimitFor(qint64 fileBytes) const
 
 core::Error ReaderProcess::missingFile(const QString& databasePath)
 {
-    return {QStringLiteral("No se encuentra el archivo «%1».").arg(shown(databasePath))};
+    return fault(Fault::MissingFile, QStringLiteral("No se encuentra el archivo «%1».").arg(shown(databasePath)));
+}
+
+core::Error ReaderProcess::folderInstead(const QString& databasePath)
+{
+    return fault(Fault::Folder, QStringLiteral("«%1» es una carpeta, no una base de datos de Access.").arg(shown(databasePath)));
 }
 
 core::Error ReaderProcess::damagedFile(const QString& databasePath)
 {
-    return {QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.").arg(shown(databasePath))};
+    return fault(Fault::DamagedFile,
+                 QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.").arg(shown(databasePath)));
+}
+
+core::Error ReaderProcess::neverEnded(const QString& databasePath)
+{
+    return fault(Fault::DamagedFile,
+                 QStringLiteral("La lectura del archivo «%1» no terminó a tiempo: puede estar dañado.").arg(shown(databasePath)));
 }
 
 core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QString& databasePath,
@@ -91,6 +105,8 @@ core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QStrin
     const QFileInfo file(databasePath);
     if (!file.exists())
         return missingFile(databasePath);
+    if (file.isDir())
+        return folderInstead(databasePath);
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -103,8 +119,8 @@ core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QStrin
     process.start(program_, leadingArguments_ + QStringList{file.absoluteFilePath(), tableName},
                   QIODevice::ReadOnly);
     if (!process.waitForStarted())
-        return core::Error{QStringLiteral("No se puede iniciar el lector de bases de datos de Access («%1»).")
-                         .arg(shown(program_))};
+        return fault(Fault::ReaderUnavailable,
+                     QStringLiteral("No se puede iniciar el lector de bases de datos de Access («%1»).").arg(shown(program_)));
 
     const QDeadlineTimer deadline(timeLimitFor(file.size()));
     ProcessSource source(process, deadline);
@@ -119,13 +135,11 @@ core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QStrin
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished(-1);
-            return core::Error{QStringLiteral("La lectura del archivo «%1» no terminó a tiempo: puede estar dañado.")
-                             .arg(shown(databasePath))};
+            return neverEnded(databasePath);
         }
     }
     if (source.timedOut())
-        return core::Error{QStringLiteral("La lectura del archivo «%1» no terminó a tiempo: puede estar dañado.")
-                         .arg(shown(databasePath))};
+        return neverEnded(databasePath);
 
     if (process.exitStatus() == QProcess::NormalExit) {
         switch (process.exitCode()) {
@@ -136,10 +150,12 @@ core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QStrin
         case ReaderExit::FileMissing:
             return missingFile(databasePath);
         case ReaderExit::FileUnreadable:
-            return core::Error{QStringLiteral("No se puede leer el archivo «%1».").arg(shown(databasePath))};
+            return fault(Fault::UnreadableFile, QStringLiteral("No se puede leer el archivo «%1».").arg(shown(databasePath)));
         case ReaderExit::NoSuchTable:
-            return core::Error{QStringLiteral("La base de datos «%1» no tiene la tabla «%2».")
-                             .arg(shown(databasePath), tableName)};
+            // Either another database or a damaged catalogue: the file cannot tell which.
+            return fault(Fault::NoSuchTable,
+                         QStringLiteral("El archivo «%1» no tiene la tabla «%2»: no es el catálogo de la biblioteca o está dañado.")
+                             .arg(shown(databasePath), tableName));
         default:
             break;
         }

@@ -23,9 +23,11 @@ public:
 
     core::Result<std::shared_ptr<const Table>> readTable(const QString& databasePath, const QString& tableName) const;
 
-    // The messages of the file reader, shared with the table cache.
+    // The messages of the file reader, shared with the table cache; their codes are jet::Fault.
     static core::Error missingFile(const QString& databasePath);
+    static core::Error folderInstead(const QString& databasePath);
     static core::Error damagedFile(const QString& databasePath);
+    static core::Error neverEnded(const QString& databasePath);
 
 private:
     int timeLimitFor(qint64 fileBytes) const;

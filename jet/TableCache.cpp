@@ -68,7 +68,10 @@ QHash<QString, CachedTable>& cache()
 
 core::Result<std::shared_ptr<const Table>> loadTable(const QString& databasePath, const QString& tableName)
 {
-    const QString canonical = QFileInfo(databasePath).canonicalFilePath();
+    const QFileInfo file(databasePath);
+    if (file.isDir())
+        return ReaderProcess::folderInstead(databasePath);
+    const QString canonical = file.canonicalFilePath();
     FileStamp stamp;
     if (canonical.isEmpty() || !stampOf(canonical, stamp))
         return ReaderProcess::missingFile(databasePath);

@@ -2,6 +2,7 @@
 // process that crashes, hangs or talks nonsense: each gives an error naming the file or table,
 // never a crash or a hang of VELK.
 #include "ReaderFixtures.h"
+#include "Faults.h"
 #include "ReaderProcess.h"
 #include "TableCache.h"
 
@@ -37,6 +38,7 @@ private slots:
         const auto read = loadTable(path, QStringLiteral("Libros"));
         QVERIFY(!read.ok());
         QCOMPARE(read.error(), QStringLiteral("No se encuentra el archivo «%1».").arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(faultOf(read.failure()), Fault::MissingFile);
     }
 
     void unknownTable()
@@ -44,8 +46,9 @@ private slots:
         const QString path = fixture("velk-sample.mdb");
         const auto read = loadTable(path, QStringLiteral("Libro"));
         QVERIFY(!read.ok());
-        QCOMPARE(read.error(),
-                 QStringLiteral("La base de datos «%1» no tiene la tabla «Libro».").arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(read.error(), QStringLiteral("El archivo «%1» no tiene la tabla «Libro»: no es el catálogo de la "
+                                              "biblioteca o está dañado.").arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(faultOf(read.failure()), Fault::NoSuchTable);
     }
 
     void notAccessFiles_data()
@@ -72,13 +75,21 @@ private slots:
         QVERIFY(!read.ok());
         QCOMPARE(read.error(), QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.")
                                    .arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(faultOf(read.failure()), Fault::DamagedFile);
     }
 
-    void directoryIsNotADatabase()
+    void folderIsNotADatabase()
     {
-        const auto read = loadTable(dir.path(), QStringLiteral("Libros"));
-        QVERIFY(!read.ok());
-        QVERIFY(read.error().contains(kDamaged));
+        // A folder that bears the database's name, as a reader might make by mistake.
+        const QString folder = dir.filePath(QStringLiteral("VELK.mdb"));
+        QVERIFY(QDir().mkpath(folder));
+        for (ReaderProcess reader; const auto& read : {loadTable(folder, QStringLiteral("Libros")),
+                                                       reader.readTable(folder, QStringLiteral("Libros"))}) {
+            QVERIFY(!read.ok());
+            QCOMPARE(read.error(), QStringLiteral("«%1» es una carpeta, no una base de datos de Access.")
+                                       .arg(QDir::toNativeSeparators(folder)));
+            QCOMPARE(faultOf(read.failure()), Fault::Folder);
+        }
     }
 
     void truncatedCopies_data()

@@ -1,0 +1,32 @@
+#pragma once
+// What can go wrong when the engine opens a record source, as the code of its core::Error, so
+// that the screens can tell the reader in their own terms (which list or catalogue could not be
+// read) while the message still says what happened to the file.
+#include "Result.h"
+
+#include <QString>
+
+namespace jet {
+
+enum class Fault : int {
+    None = 0,
+    MissingFile,        // no file at that path
+    Folder,             // the path names a folder
+    UnreadableFile,     // the file is there but may not be read
+    DamagedFile,        // not an Access file, cut short, damaged, or its reading never ended
+    NoSuchTable,        // the file's catalogue has no table of that name
+    ReaderUnavailable,  // the reader process could not be started
+    RefusedStatement,   // the record source is not a statement the engine accepts
+};
+
+inline core::Error fault(Fault kind, QString message)
+{
+    return {std::move(message), int(kind)};
+}
+
+inline Fault faultOf(const core::Error& error)
+{
+    return Fault(error.code);
+}
+
+}  // namespace jet
