@@ -130,7 +130,12 @@ void CatalogScreen::search()
     selection_->setRecordSource(profile_.statementHead + profile_.statementTail);
     if (!refreshSelection())
         return;
-    const Query query = buildQuery(profile_, criteriaInputs());
+    const std::vector<CriterionInput> inputs = criteriaInputs();
+    if (const core::Result<void> checked = checkCriteria(profile_, inputs); !checked) {
+        showMessage(this, {checked.error(), QStringLiteral("Criterio no válido"), MessageIcon::Warning});
+        return;
+    }
+    const Query query = buildQuery(profile_, inputs);
     selection_->setRecordSource(query.statement);
     if (!refreshSelection())
         return;

@@ -1,5 +1,7 @@
 #include "QueryBuilder.h"
 
+#include "Like.h"
+
 namespace catalog {
 namespace {
 const QString kValueClosing = QStringLiteral("*'");
@@ -35,6 +37,25 @@ Query buildQuery(const CatalogProfile& profile, const std::vector<CriterionInput
     }
     q.statement += profile.statementTail;
     return q;
+}
+
+core::Result<void> checkCriteria(const CatalogProfile& profile, const std::vector<CriterionInput>& inputs)
+{
+    for (std::size_t i = 0; i < profile.criteria.size() && i < inputs.size(); ++i) {
+        if (!inputs[i].ticked)
+            continue;
+        // The engine sees the value between two `*`, which add no fault of their own.
+        const QString& typed = inputs[i].value;
+        const std::optional<jet::PatternFault> fault = jet::findPatternFault(typed);
+        if (!fault)
+            continue;
+        const QString what = fault->kind == jet::PatternFault::Kind::UnclosedList
+            ? QStringLiteral("falta el «]» que cierre el «[»")
+            : QStringLiteral("el intervalo «%1» va de mayor a menor").arg(fault->range);
+        return core::Error{QStringLiteral("El criterio «%1» no es válido: en «%2» %3.")
+                               .arg(profile.criteria[i].caption, typed, what)};
+    }
+    return {};
 }
 
 CriterionRow criterion(const QString& table, const QString& checkBox, const QString& caption,

@@ -102,11 +102,6 @@ bool LikePattern::Program::matches(std::string_view text) const
 
 namespace {
 
-QString invalidPattern(QStringView pattern, const QString& why)
-{
-    return QStringLiteral("Patrón no válido «%1»: %2").arg(pattern.toString(), why);
-}
-
 char32_t foldOne(char32_t c)
 {
     const std::string folded = foldForMatch(QString::fromUcs4(&c, 1).toStdString());
@@ -115,9 +110,9 @@ char32_t foldOne(char32_t c)
     return codePointAt(folded, 0).first;
 }
 
-// Reads a bracketed list starting after its `[`; returns the index just past the `]`, or -1.
-qsizetype parseSet(const QList<uint>& cps, qsizetype i, CharSet& set, QString& error,
-                   QStringView pattern, qsizetype open)
+// Reads a bracketed list starting after its `[`; returns the index just past the `]`, or -1 with
+// the fault.
+qsizetype parseSet(const QList<uint>& cps, qsizetype i, CharSet& set, PatternFault& fault, qsizetype open)
 {
     if (i < cps.size() && cps[i] == '!') {
         set.negated = true;
@@ -128,10 +123,8 @@ qsizetype parseSet(const QList<uint>& cps, qsizetype i, CharSet& set, QString& e
         if (i + 2 < cps.size() && cps[i + 1] == '-' && cps[i + 2] != ']') {
             const char32_t high = cps[i + 2];
             if (high < low) {
-                error = invalidPattern(pattern, QStringLiteral("el intervalo «%1-%2» de la posición %3 va de "
-                                                               "mayor a menor.")
-                                                    .arg(QString::fromUcs4(&low, 1), QString::fromUcs4(&high, 1))
-                                                    .arg(i + 1));
+                fault = {PatternFault::Kind::ReversedRange, int(i),
+                         QString::fromUcs4(&low, 1) + u'-' + QString::fromUcs4(&high, 1)};
                 return -1;
             }
             char32_t a = foldOne(low), b = foldOne(high);
@@ -147,10 +140,18 @@ qsizetype parseSet(const QList<uint>& cps, qsizetype i, CharSet& set, QString& e
         ++i;
     }
     if (i >= cps.size()) {
-        error = invalidPattern(pattern, QStringLiteral("falta «]» que cierre el «[» de la posición %1.").arg(open + 1));
+        fault = {PatternFault::Kind::UnclosedList, int(open), {}};
         return -1;
     }
     return i + 1;
+}
+
+QString invalidPattern(QStringView pattern, const PatternFault& fault)
+{
+    const QString why = fault.kind == PatternFault::Kind::UnclosedList
+        ? QStringLiteral("falta «]» que cierre el «[» de la posición %1.").arg(fault.position + 1)
+        : QStringLiteral("el intervalo «%1» de la posición %2 va de mayor a menor.").arg(fault.range).arg(fault.position + 1);
+    return QStringLiteral("Patrón no válido «%1»: %2").arg(pattern.toString(), why);
 }
 
 void classify(LikePattern::Program& program)
@@ -187,9 +188,10 @@ void classify(LikePattern::Program& program)
 
 }  // namespace
 
-core::Result<LikePattern> LikePattern::compile(QStringView pattern)
+namespace {
+
+std::optional<PatternFault> compileInto(QStringView pattern, LikePattern::Program& program)
 {
-    auto program = std::make_shared<Program>();
     const QList<uint> cps = pattern.toUcs4();
     QString run;  // literal characters not yet folded
     const auto flush = [&] {
@@ -199,7 +201,7 @@ core::Result<LikePattern> LikePattern::compile(QStringView pattern)
         token.literal = foldForMatch(run.toStdString());
         run.clear();
         if (!token.literal.empty())
-            program->tokens.push_back(std::move(token));
+            program.tokens.push_back(std::move(token));
     };
     for (qsizetype i = 0; i < cps.size();) {
         const char32_t c = cps[i];
@@ -212,24 +214,40 @@ core::Result<LikePattern> LikePattern::compile(QStringView pattern)
         LikeToken token;
         if (c == '[') {
             CharSet set;
-            QString error;
-            const qsizetype next = parseSet(cps, i + 1, set, error, pattern, i);
+            PatternFault fault;
+            const qsizetype next = parseSet(cps, i + 1, set, fault, i);
             if (next < 0)
-                return core::Error{error};
+                return fault;
             i = next;
             if (set.ranges.empty() && !set.negated)
                 continue;  // `[]` stands for no character at all
             token.kind = LikeToken::Set;
-            token.set = int(program->sets.size());
-            program->sets.push_back(std::move(set));
+            token.set = int(program.sets.size());
+            program.sets.push_back(std::move(set));
         } else {
             token.kind = c == '*' ? LikeToken::Star : c == '?' ? LikeToken::AnyChar : LikeToken::Digit;
             ++i;
         }
-        program->tokens.push_back(std::move(token));
+        program.tokens.push_back(std::move(token));
     }
     flush();
-    classify(*program);
+    classify(program);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PatternFault> findPatternFault(QStringView pattern)
+{
+    LikePattern::Program program;
+    return compileInto(pattern, program);
+}
+
+core::Result<LikePattern> LikePattern::compile(QStringView pattern)
+{
+    auto program = std::make_shared<Program>();
+    if (const std::optional<PatternFault> fault = compileInto(pattern, *program))
+        return core::Error{invalidPattern(pattern, *fault)};
     LikePattern compiled;
     compiled.program_ = std::move(program);
     return compiled;

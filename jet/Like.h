@@ -5,12 +5,25 @@
 // Every other character stands for itself; letters compare by the rule of Fold.h.
 #include "Result.h"
 
+#include <QString>
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace jet {
+
+// What makes a pattern malformed, for a caller that explains it in its own words.
+struct PatternFault {
+    enum class Kind { UnclosedList, ReversedRange };
+    Kind kind = Kind::UnclosedList;
+    int position = 0;  // 0-based, in characters of the pattern: the `[` left open, or the range's start
+    QString range;     // ReversedRange: the range as written, "z-a"
+};
+
+// The first fault of the pattern; none when it compiles.
+std::optional<PatternFault> findPatternFault(QStringView pattern);
 
 class LikePattern {
 public:

@@ -208,9 +208,8 @@ void CatalogScreenTest::refusedStatementKeepsTheCriteria()
     QVERIFY(open(screens::kBooks));
     search({{"Check2", "[abc"}});
     QCOMPARE(messages_.size(), 1);
-    QCOMPARE(messages_[0].text, QString("Error en la instrucción, posición 47: Patrón no válido «*[abc*»: "
-                                        "falta «]» que cierre el «[» de la posición 2."));
-    QCOMPARE(messages_[0].title, QString("Consulta no válida"));
+    QCOMPARE(messages_[0].text, QString("El criterio «Título» no es válido: en «[abc» falta el «]» que cierre el «[»."));
+    QCOMPARE(messages_[0].title, QString("Criterio no válido"));
     QVERIFY(visible("Frame1"));
     QVERIFY(screen_->control<QCheckBox>("Check2")->isChecked());
     QCOMPARE(screen_->control<QLineEdit>("Text2")->text(), QString("[abc"));

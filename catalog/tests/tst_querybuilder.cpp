@@ -43,6 +43,8 @@ private slots:
     void statementAndFilter_data();
     void statementAndFilter();
     void untickedRowsAddNothing();
+    void criteriaTheEngineWouldRefuse_data();
+    void criteriaTheEngineWouldRefuse();
 };
 
 // Every criterion of both screens, ticked alone: the engine reads its statement as a `like` on
@@ -162,6 +164,44 @@ void QueryBuilderTest::untickedRowsAddNothing()
     const Query q = buildQuery(p, in);
     QCOMPARE(q.statement, QString("Select * from Libros where Libros.Título like '*Quijote*' order by Libros.IdFicha"));
     QCOMPARE(q.filter, QString("{Libros.Título} like '*Quijote*'"));
+}
+
+void QueryBuilderTest::criteriaTheEngineWouldRefuse_data()
+{
+    using Ticks = QList<std::pair<QString, QString>>;
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<Ticks>("ticked");
+    QTest::addColumn<QString>("message");  // empty: accepted
+    QTest::newRow("unclosed list in the year") << "Libros" << Ticks{{"Año", "[19"}}
+        << "El criterio «Año» no es válido: en «[19» falta el «]» que cierre el «[».";
+    QTest::newRow("reversed range in the title") << "Libros" << Ticks{{"Título", "[z-a]rte"}}
+        << "El criterio «Título» no es válido: en «[z-a]rte» el intervalo «z-a» va de mayor a menor.";
+    QTest::newRow("quoted as typed") << "Revistas" << Ticks{{"Lugar", "  Par[is"}}
+        << "El criterio «Lugar» no es válido: en «  Par[is» falta el «]» que cierre el «[».";
+    QTest::newRow("the first refused of two") << "Libros" << Ticks{{"Autor", "ok"}, {"Materia", "[a"}, {"Idioma", "[b"}}
+        << "El criterio «Materia» no es válido: en «[a» falta el «]» que cierre el «[».";
+    QTest::newRow("well-formed patterns") << "Libros" << Ticks{{"Título", "[a-c]?# [!x]"}, {"Año", "18[0-9]"}} << "";
+    QTest::newRow("an apostrophe and an empty value") << "Revistas" << Ticks{{"Título", "L'Illus"}, {"Idioma", ""}} << "";
+}
+
+void QueryBuilderTest::criteriaTheEngineWouldRefuse()
+{
+    using Ticks = QList<std::pair<QString, QString>>;
+    QFETCH(QString, screen);
+    QFETCH(Ticks, ticked);
+    QFETCH(QString, message);
+    const CatalogProfile& p = profileNamed(screen);
+    std::vector<CriterionInput> in = inputs(p, ticked);
+    // A value the engine would refuse counts only when its criterion is ticked.
+    for (CriterionInput& input : in)
+        if (!input.ticked)
+            input.value = QStringLiteral("[sin cerrar");
+    const core::Result<void> checked = checkCriteria(p, in);
+    QCOMPARE(checked.error(), message);
+    QCOMPARE(checked.ok(), message.isEmpty());
+    // What it accepts, the engine accepts.
+    if (checked.ok())
+        QVERIFY2(jet::Statement::parse(buildQuery(p, in).statement).ok(), "statement refused");
 }
 
 QTEST_MAIN(QueryBuilderTest)
