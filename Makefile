@@ -22,8 +22,9 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	cmake --build $(BUILD) --target velk-bench -j $(JOBS)
+	cmake --build $(BUILD) --target velk-bench velk-bench-screens -j $(JOBS)
 	$(BUILD)/bin/velk-bench
+	$(BUILD)/bin/velk-bench-screens
 
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELK_FUZZ=ON >/dev/null

@@ -31,12 +31,19 @@ velk_add_test(tst_reader SOURCES tests/tst_reader.cpp tests/ReaderFixtures.h LIB
 velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/ReaderFixtures.h LIBS velk_jet)
 velk_add_test(tst_tablecache SOURCES tests/tst_tablecache.cpp tests/ReaderFixtures.h LIBS velk_jet)
 
-# Benchmark (`make bench`): never part of the default build.
-add_executable(velk-bench EXCLUDE_FROM_ALL bench/main.cpp bench/BenchFigures.h bench/BenchFigures.cpp)
-target_link_libraries(velk-bench PRIVATE velk_jet)
-target_compile_definitions(velk-bench PRIVATE
+# Benchmarks (`make bench`): never part of the default build. Their measuring helpers are shared
+# with the benchmark of the screens (app/).
+add_library(velk_bench_figures STATIC EXCLUDE_FROM_ALL
+    bench/BenchFigures.h bench/BenchFigures.cpp bench/AnonMemory.h bench/AnonMemory.cpp)
+target_include_directories(velk_bench_figures PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/bench)
+target_link_libraries(velk_bench_figures PUBLIC Qt6::Core)
+target_compile_definitions(velk_bench_figures PRIVATE
     VELK_BENCH_ARCHIVE="${CMAKE_SOURCE_DIR}/../shared/fixtures/velk-bench-50k.mdb.gz"
     VELK_BENCH_DIR="${CMAKE_BINARY_DIR}/bench")
+set_target_properties(velk_bench_figures PROPERTIES AUTOMOC OFF)
+
+add_executable(velk-bench EXCLUDE_FROM_ALL bench/main.cpp)
+target_link_libraries(velk-bench PRIVATE velk_jet velk_bench_figures)
 add_dependencies(velk-bench velk-mdbread)
 
 # Fuzzer of the decoder (`make fuzz`, clang only).
