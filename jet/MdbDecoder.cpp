@@ -15,7 +15,6 @@ constexpr std::uint32_t kLongValueInline = 0x80000000u;
 constexpr std::uint32_t kLongValueSinglePage = 0x40000000u;
 constexpr int kRowOffsetMask = 0x1fff;
 constexpr std::string_view kCatalogueTable = "MSysObjects";
-constexpr std::uint64_t kSampleRows = 1000;
 
 template <class T>
 T load(const unsigned char* p)
@@ -89,6 +88,18 @@ std::size_t fixedSize(int mdbType)
     }
 }
 
+// Takes rows only to see that a table can be read whole.
+class DropRows : public wire::RowSink {
+public:
+    bool begin(const wire::Table&, std::uint64_t) override { return true; }
+    bool takeRows(wire::Table& table) override
+    {
+        table.clearRows();
+        return true;
+    }
+    bool end(std::uint64_t) override { return true; }
+};
+
 }  // namespace
 
 MdbDecoder::MdbDecoder(MdbHandle* mdb, std::uint64_t fileBytes)
@@ -135,7 +146,13 @@ MdbCatalogEntry* MdbDecoder::findTable(std::string_view name) const
     return caseless;
 }
 
-DecodeStatus MdbDecoder::decode(std::string_view tableName, wire::Table& out)
+void MdbDecoder::setChunkSize(std::uint64_t rows, std::uint64_t textBytes)
+{
+    chunkRows_ = rows;
+    chunkBytes_ = textBytes;
+}
+
+DecodeStatus MdbDecoder::decode(std::string_view tableName, wire::RowSink& sink)
 {
     // Access files are whole pages; anything else was cut short.
     if (fileBytes_ % std::uint64_t(mdb_->fmt->pg_size) != 0)
@@ -143,7 +160,7 @@ DecodeStatus MdbDecoder::decode(std::string_view tableName, wire::Table& out)
     MdbCatalogEntry* entry = findTable(tableName);
     if (!entry) {
         // A table missing from a catalogue that cannot be read whole says nothing.
-        wire::Table catalogue;
+        DropRows catalogue;
         if (tableName != kCatalogueTable && decode(kCatalogueTable, catalogue) != DecodeStatus::Ok)
             return DecodeStatus::Damaged;
         return DecodeStatus::NoSuchTable;
@@ -154,65 +171,58 @@ DecodeStatus MdbDecoder::decode(std::string_view tableName, wire::Table& out)
     std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owner(table, mdb_free_tabledef);
     if (!mdb_read_columns(table) || table->num_cols == 0 || table->num_cols > MDB_MAX_COLS)
         return DecodeStatus::Damaged;
-    out = {};
-    out.name.assign(entry->object_name, strnlen(entry->object_name, MDB_MAX_OBJ_NAME));
+    wire::Table chunk;
+    chunk.name.assign(entry->object_name, strnlen(entry->object_name, MDB_MAX_OBJ_NAME));
     for (unsigned i = 0; i < table->num_cols; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
         wire::Column column;
         column.name.assign(col->name, strnlen(col->name, MDB_MAX_OBJ_NAME));
         column.type = cellType(col->col_type);
-        out.columns.push_back(std::move(column));
+        chunk.columns.push_back(std::move(column));
     }
-    return decodeRows(table, out) ? DecodeStatus::Ok : DecodeStatus::Damaged;
+    return decodeRows(table, chunk, sink);
 }
 
-bool MdbDecoder::decodeRows(MdbTableDef* table, wire::Table& out)
+DecodeStatus MdbDecoder::decodeRows(MdbTableDef* table, wire::Table& chunk, wire::RowSink& sink)
 {
     const std::size_t pageSize = std::size_t(mdb_->fmt->pg_size);
     // A page holds at most a few hundred records: the file's size bounds the count.
     const std::uint64_t rowLimit = (fileBytes_ / pageSize + 1) * 256;
     if (table->num_rows > rowLimit)
-        return false;
-    for (wire::Column& column : out.columns)
-        column.offsets.reserve(std::size_t(table->num_rows) + 1);
+        return DecodeStatus::Damaged;
+    if (!sink.begin(chunk, table->num_rows))
+        return DecodeStatus::Stopped;
 
     std::vector<MdbField> fields(table->num_cols);
     mdb_rewind_table(table);
     std::uint64_t rows = 0;
     while (mdb_fetch_row(table)) {
         if (++rows > rowLimit)
-            return false;
+            return DecodeStatus::Damaged;
         int start = 0;
         size_t size = 0;
         if (table->cur_row == 0 || mdb_find_row(mdb_, int(table->cur_row) - 1, &start, &size) != 0)
-            return false;
+            return DecodeStatus::Damaged;
         start &= kRowOffsetMask;
         if (size == 0 || std::size_t(start) + size > pageSize)
-            return false;
+            return DecodeStatus::Damaged;
         if (mdb_crack_row(table, start, size, fields.data()) < 0)
-            return false;
+            return DecodeStatus::Damaged;
         for (unsigned i = 0; i < table->num_cols; ++i) {
             auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-            if (!decodeField(col, fields[i], out.columns[i]))
-                return false;
+            if (!decodeField(col, fields[i], chunk.columns[i]))
+                return DecodeStatus::Damaged;
         }
-        if (rows == kSampleRows && table->num_rows > rows)
-            reserveText(out, rows, table->num_rows);
+        if ((chunk.rows() >= chunkRows_ || chunk.textBytes() >= chunkBytes_) && !sink.takeRows(chunk))
+            return DecodeStatus::Stopped;
     }
     // libmdb ends a table early, without failing, when a page cannot be read: fewer records
     // than the table's definition counts mean a damaged or cut file.
     if (rows < table->num_rows)
-        return false;
-    out.rowCount = rows;
-    return true;
-}
-
-// Sets aside room for the text of a whole column, from what its first rows took, so that the
-// columns do not grow by copying.
-void MdbDecoder::reserveText(wire::Table& out, std::uint64_t rowsSoFar, std::uint64_t rowsInAll)
-{
-    for (wire::Column& column : out.columns)
-        column.arena.reserve(std::size_t(double(column.arena.size()) / double(rowsSoFar) * double(rowsInAll) * 1.1) + 4096);
+        return DecodeStatus::Damaged;
+    if (!sink.takeRows(chunk) || !sink.end(rows))
+        return DecodeStatus::Stopped;
+    return DecodeStatus::Ok;
 }
 
 bool MdbDecoder::decodeField(MdbColumn* col, const MdbField& field, wire::Column& out)

@@ -1,6 +1,7 @@
 #pragma once
 // Decodes whole tables of an open Access file with libmdb: every column, every record in the
-// file's own order, text as UTF-8, NULL apart from the empty text, long text whole.
+// file's own order, text as UTF-8, NULL apart from the empty text, long text whole. The records
+// go out in chunks as they are decoded; no more than one chunk is held at a time.
 //
 // libmdb walks the pages and splits the records into fields; the values themselves are
 // decoded here, from the raw bytes, so that nothing is cut at a bind size and the row's null
@@ -21,7 +22,8 @@ namespace jet {
 
 class CodePage;
 
-enum class DecodeStatus { Ok, NoSuchTable, Damaged };
+// Stopped: the sink wanted no more rows.
+enum class DecodeStatus { Ok, NoSuchTable, Damaged, Stopped };
 
 class MdbDecoder {
 public:
@@ -34,13 +36,17 @@ public:
     // The user tables of the file, in catalogue order.
     std::vector<std::string> tableNames() const;
 
-    // Finds the table by its exact name, else ignoring case, and decodes it into out.
-    DecodeStatus decode(std::string_view tableName, wire::Table& out);
+    // Finds the table by its exact name, else ignoring case, and decodes it into the sink: its
+    // columns, then its records a chunk at a time, then the count of them all. A damaged table
+    // may have sent some chunks before it fails; it never sends the end.
+    DecodeStatus decode(std::string_view tableName, wire::RowSink& sink);
+
+    // A chunk ends once it holds this many rows or this many bytes of text.
+    void setChunkSize(std::uint64_t rows, std::uint64_t textBytes);
 
 private:
     MdbCatalogEntry* findTable(std::string_view name) const;
-    bool decodeRows(MdbTableDef* table, wire::Table& out);
-    static void reserveText(wire::Table& out, std::uint64_t rowsSoFar, std::uint64_t rowsInAll);
+    DecodeStatus decodeRows(MdbTableDef* table, wire::Table& chunk, wire::RowSink& sink);
     bool decodeField(MdbColumn* col, const MdbField& field, wire::Column& out);
     bool readLongValue(const unsigned char* header, std::size_t size, std::string& raw);
     void appendText(std::string_view bytes, std::string& out) const;
@@ -51,6 +57,8 @@ private:
     GPtrArray* catalog_ = nullptr;  // owned by mdb
     std::unique_ptr<CodePage> codePage_;  // Jet 3 files only: their text is in a code page
     std::string scratch_;
+    std::uint64_t chunkRows_ = 4096;
+    std::uint64_t chunkBytes_ = 4 << 20;
 };
 
 }  // namespace jet

@@ -61,7 +61,7 @@ void AnonMemoryPeak::start()
     sampler_ = std::thread([this] {
         while (running_) {
             sample();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the peak lasts: the table only grows
         }
         sample();
     });

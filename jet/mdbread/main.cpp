@@ -1,5 +1,5 @@
 // velk-mdbread: decodes one table of an Access file and writes it to standard output in the
-// wire format of WireFormat.h. VELK runs it as a child process, so that a damaged file that
+// wire format of WireFormat.h, a chunk of rows at a time as they are decoded. VELK runs it as a child process, so that a damaged file that
 // makes libmdb crash or loop takes down only this process.
 //
 //   velk-mdbread <file> <table>     the table, as the wire format
@@ -91,11 +91,12 @@ int run(const char* path, const char* tableName)
     int status = jet::ReaderExit::Ok;
     {
         jet::MdbDecoder decoder(mdb, std::uint64_t(info.st_size));
-        jet::wire::Table table;
-        switch (decoder.decode(tableName, table)) {
+        jet::wire::StreamWriter out(fileno(stdout));
+        switch (decoder.decode(tableName, out)) {
         case jet::DecodeStatus::Ok:
-            if (!jet::wire::write(fileno(stdout), table))
-                status = jet::ReaderExit::OutputClosed;
+            break;
+        case jet::DecodeStatus::Stopped:
+            status = jet::ReaderExit::OutputClosed;
             break;
         case jet::DecodeStatus::NoSuchTable:
             status = jet::ReaderExit::NoSuchTable;
