@@ -1,5 +1,7 @@
 #include "RichTextBox.h"
 
+#include "DocumentCache.h"
+#include "FileStamp.h"
 #include "RtfReader.h"
 #include "Twips.h"
 
@@ -26,6 +28,12 @@ RichTextBox::RichTextBox(const QString& filePath, QWidget* parent)
     setPalette(colours);
     setFont(defaultFont());
     document()->setDefaultFont(defaultFont());
+}
+
+RichTextBox::~RichTextBox()
+{
+    // The shown document may outlive the box in the cache: the editor lets go of it first.
+    setDocument(nullptr);
 }
 
 QFont RichTextBox::defaultFont()
@@ -55,6 +63,14 @@ bool RichTextBox::loadFile()
         showNotice(QStringLiteral("el archivo es demasiado grande (más de 64 MB)"));
         return false;
     }
+    // Stamped before reading: a change made meanwhile shows as another stamp next time.
+    const std::optional<core::FileStamp> stamp = core::fileStamp(filePath_);
+    if (stamp) {
+        if (std::shared_ptr<QTextDocument> parsed = cachedDocument(filePath_, *stamp)) {
+            showDocument(std::move(parsed));
+            return true;
+        }
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         showNotice(QStringLiteral("no se puede abrir el archivo"));
         return false;
@@ -65,24 +81,34 @@ bool RichTextBox::loadFile()
         return false;
     }
 
-    QTextDocument* shown = document();
-    shown->setDefaultFont(defaultFont());
-    const core::Result<void> result = read(content, *shown);
+    auto parsed = std::make_shared<QTextDocument>();
+    parsed->setDefaultFont(defaultFont());
+    const core::Result<void> result = read(content, *parsed);
     if (!result) {
         showNotice(result.error());
         return false;
     }
+    if (stamp)
+        keepDocument(filePath_, *stamp, parsed);
+    showDocument(std::move(parsed));
+    return true;
+}
+
+void RichTextBox::showDocument(std::shared_ptr<QTextDocument> document)
+{
+    setDocument(document.get());
+    shown_ = std::move(document);
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
-    return true;
 }
 
 void RichTextBox::showNotice(const QString& reason)
 {
-    document()->clear();
-    document()->setDefaultFont(defaultFont());
-    setPlainText(QStringLiteral("No se puede leer el documento «%1»: %2.")
-                     .arg(QDir::toNativeSeparators(filePath_), reason));
+    auto notice = std::make_shared<QTextDocument>();
+    notice->setDefaultFont(defaultFont());
+    notice->setPlainText(QStringLiteral("No se puede leer el documento «%1»: %2.")
+                             .arg(QDir::toNativeSeparators(filePath_), reason));
+    showDocument(std::move(notice));
 }
 
 }  // namespace rtf
