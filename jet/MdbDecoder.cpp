@@ -102,8 +102,12 @@ public:
 
 }  // namespace
 
-MdbDecoder::MdbDecoder(MdbHandle* mdb, std::uint64_t fileBytes)
-    : mdb_(mdb), fileBytes_(fileBytes), jet3_(IS_JET3(mdb))
+MdbDecoder::MdbDecoder(MdbHandle* mdb, const void* file, std::uint64_t fileBytes)
+    : mdb_(mdb),
+      // An encoded file's pages are enciphered on disk; libmdb deciphers each as it reads it.
+      file_(mdb->f->db_key == 0 ? static_cast<const unsigned char*>(file) : nullptr),
+      fileBytes_(fileBytes),
+      jet3_(IS_JET3(mdb))
 {
     catalog_ = mdb_read_catalog(mdb, MDB_TABLE);
     if (jet3_) {
@@ -316,13 +320,12 @@ bool MdbDecoder::readLongValue(const unsigned char* header, std::size_t size, st
         return true;
     }
     std::int32_t pageRow = load<std::int32_t>(header + 4);
-    void* buffer = nullptr;
-    int rowStart = 0;
-    std::size_t rowSize = 0;
+    const char* record = nullptr;
+    std::size_t recordSize = 0;
     if (length & kLongValueSinglePage) {
-        if (mdb_find_pg_row(mdb_, pageRow, &buffer, &rowStart, &rowSize) != 0)
+        if (!findRecord(pageRow, record, recordSize))
             return false;
-        raw.assign(static_cast<const char*>(buffer) + rowStart, rowSize);
+        raw.assign(record, recordSize);
         return true;
     }
     if (length & 0xff000000u)
@@ -333,14 +336,42 @@ bool MdbDecoder::readLongValue(const unsigned char* header, std::size_t size, st
     for (std::uint64_t step = 0; pageRow != 0; ++step) {
         if (step > stepLimit)
             return false;
-        if (mdb_find_pg_row(mdb_, pageRow, &buffer, &rowStart, &rowSize) != 0)
+        if (!findRecord(pageRow, record, recordSize))
             return false;
-        if (rowSize < 4 || raw.size() + rowSize - 4 > length)
+        if (recordSize < 4 || raw.size() + recordSize - 4 > length)
             break;  // as libmdb: the chain ends at a record that would overrun the length
-        const char* record = static_cast<const char*>(buffer) + rowStart;
-        raw.append(record + 4, rowSize - 4);
+        raw.append(record + 4, recordSize - 4);
         pageRow = load<std::int32_t>(reinterpret_cast<const unsigned char*>(record));
     }
+    return true;
+}
+
+// The record at pageRow (page number << 8 | record number on the page), with the checks of
+// libmdb's mdb_find_pg_row; read in place from the file's bytes, without the three copies of a
+// page libmdb makes for each record.
+bool MdbDecoder::findRecord(std::int32_t pageRow, const char*& record, std::size_t& size)
+{
+    if (!file_) {
+        void* buffer = nullptr;
+        int start = 0;
+        if (mdb_find_pg_row(mdb_, pageRow, &buffer, &start, &size) != 0)
+            return false;
+        record = static_cast<const char*>(buffer) + start;
+        return true;
+    }
+    const std::uint64_t pageSize = std::uint64_t(mdb_->fmt->pg_size);
+    const std::uint64_t pageNumber = std::uint32_t(pageRow) >> 8;
+    const unsigned row = std::uint32_t(pageRow) & 0xff;
+    if ((pageNumber + 1) * pageSize > fileBytes_)
+        return false;
+    const unsigned char* page = file_ + pageNumber * pageSize;
+    const std::size_t table = mdb_->fmt->row_count_offset + 2;  // record starts, record 0 first
+    const std::uint64_t start = load<std::uint16_t>(page + table + row * 2) & kRowOffsetMask;
+    const std::uint64_t end = row == 0 ? pageSize : load<std::uint16_t>(page + table + (row - 1) * 2) & kRowOffsetMask;
+    if (start >= pageSize || start > end || end > pageSize)
+        return false;
+    record = reinterpret_cast<const char*>(page + start);
+    size = std::size_t(end - start);
     return true;
 }
 

@@ -27,8 +27,9 @@ enum class DecodeStatus { Ok, NoSuchTable, Damaged, Stopped };
 
 class MdbDecoder {
 public:
-    // fileBytes: the size of the file behind mdb, which bounds every walk through it.
-    MdbDecoder(MdbHandle* mdb, std::uint64_t fileBytes);
+    // file, fileBytes: the bytes of the file behind mdb (opened with mdb_open_buffer), whose size
+    // bounds every walk through it and from which long values are read in place.
+    MdbDecoder(MdbHandle* mdb, const void* file, std::uint64_t fileBytes);
     ~MdbDecoder();
     MdbDecoder(const MdbDecoder&) = delete;
     MdbDecoder& operator=(const MdbDecoder&) = delete;
@@ -49,9 +50,11 @@ private:
     DecodeStatus decodeRows(MdbTableDef* table, wire::Table& chunk, wire::RowSink& sink);
     bool decodeField(MdbColumn* col, const MdbField& field, wire::Column& out);
     bool readLongValue(const unsigned char* header, std::size_t size, std::string& raw);
+    bool findRecord(std::int32_t pageRow, const char*& record, std::size_t& size);
     void appendText(std::string_view bytes, std::string& out) const;
 
     MdbHandle* mdb_;
+    const unsigned char* file_;  // null when pages must go through libmdb (encoded files)
     std::uint64_t fileBytes_;
     bool jet3_;
     GPtrArray* catalog_ = nullptr;  // owned by mdb

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!mdb)
         return 0;
     {
-        jet::MdbDecoder decoder(mdb, size);
+        jet::MdbDecoder decoder(mdb, bytes.data(), size);
         decoder.setChunkSize(7, 1024);  // many chunks, cut at odd places
         std::vector<std::string> names = decoder.tableNames();
         names.emplace_back("MSysObjects");

@@ -90,7 +90,7 @@ int run(const char* path, const char* tableName)
         return jet::ReaderExit::NotAccess;
     int status = jet::ReaderExit::Ok;
     {
-        jet::MdbDecoder decoder(mdb, std::uint64_t(info.st_size));
+        jet::MdbDecoder decoder(mdb, bytes.data(), std::uint64_t(info.st_size));
         jet::wire::StreamWriter out(fileno(stdout));
         switch (decoder.decode(tableName, out)) {
         case jet::DecodeStatus::Ok:

@@ -1,7 +1,7 @@
 // The stream from the reader process: what one side writes, in chunks of any size, the other
 // reads back whole; a stream cut anywhere (between chunks, inside one, before the end) or
 // inconsistent or oversized is refused without a crash; and the decoder's chunks of a real table
-// add up to the same table whatever their size.
+// add up to the same table whatever their size, with long values read as libmdb reads them.
 #include "MdbDecoder.h"
 #include "WireFormat.h"
 #include "WireReader.h"
@@ -161,18 +161,23 @@ struct Decoded {
     int chunks = 0;
 };
 
-// A table of an Access file decoded in chunks of these sizes and read back from the stream.
-Decoded decodedInChunks(const QString& fixture, const QString& tableName, std::uint64_t rows, std::uint64_t textBytes)
+// A table of an Access file decoded in chunks of these sizes and read back from the stream; its
+// long values read in place from the file's bytes, or else through libmdb.
+Decoded decodedInChunks(const QString& fixture, const QString& tableName, std::uint64_t rows, std::uint64_t textBytes,
+                        bool inPlace = true)
 {
-    const QString path = QStringLiteral(VELK_TESTDATA "/") + fixture;
-    MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    QFile source(QStringLiteral(VELK_TESTDATA "/") + fixture);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = source.readAll();
+    MdbHandle* mdb = mdb_open_buffer(bytes.data(), std::size_t(bytes.size()), MDB_NOFLAGS);
     if (!mdb)
         return {};
     QTemporaryFile file;
     int chunks = 0;
     bool ok = file.open();
     if (ok) {
-        MdbDecoder decoder(mdb, std::uint64_t(QFileInfo(path).size()));
+        MdbDecoder decoder(mdb, inPlace ? bytes.constData() : nullptr, std::uint64_t(bytes.size()));
         decoder.setChunkSize(rows, textBytes);
         CountedChunks out(file.handle());
         ok = decoder.decode(tableName.toStdString(), out) == DecodeStatus::Ok;
@@ -346,6 +351,7 @@ private slots:
             QTest::addRow("sample %s, 2 KiB of text", table) << "velk-sample.mdb" << table << 4096 << 2048;
         }
         QTest::newRow("nwind Orders, 100 rows") << "jet3-nwind.mdb" << "Orders" << 100 << (1 << 20);
+        QTest::newRow("nwind Employees, 2 KiB of text") << "jet3-nwind.mdb" << "Employees" << 4096 << 2048;
     }
     void decoderChunksMakeTheSameTable()
     {
@@ -359,6 +365,26 @@ private slots:
         QCOMPARE(whole.chunks, 1);
         QVERIFY2(chunked.chunks > 1, qPrintable(QString::number(chunked.chunks)));
         QCOMPARE(firstDifference(*chunked.table, *whole.table), QString());
+    }
+
+    // Long values (memo, OLE) read in place from the file's bytes are those libmdb reads.
+    void longValuesReadInPlace_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("sample Libros") << "velk-sample.mdb" << "Libros";
+        QTest::newRow("sample Revistas") << "velk-sample.mdb" << "Revistas";
+        QTest::newRow("nwind Employees") << "jet3-nwind.mdb" << "Employees";
+        QTest::newRow("nwind Categories") << "jet3-nwind.mdb" << "Categories";
+    }
+    void longValuesReadInPlace()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, table);
+        const Decoded inPlace = decodedInChunks(fixture, table, 4096, 1 << 20, true);
+        const Decoded throughLibmdb = decodedInChunks(fixture, table, 4096, 1 << 20, false);
+        QVERIFY(inPlace.table && throughLibmdb.table);
+        QCOMPARE(firstDifference(*inPlace.table, *throughLibmdb.table), QString());
     }
 };
 
