@@ -49,7 +49,6 @@ public:
         budget_ -= bytes;
         return true;
     }
-    bool affordable(std::uint64_t bytes) const { return bytes <= budget_; }
 
     // The header: the table's name and columns, no cells yet.
     bool header(QString& tableName, std::vector<Column>& columns, std::uint64_t& announcedRows)
@@ -112,9 +111,10 @@ public:
     }
 
     // Room for the whole table, from what its first chunk took per row and the rows the table
-    // announces, within the budget: the columns then fill it without being copied as they grow.
-    // Room set aside and never filled costs address space only.
-    void reserve(std::vector<Column>& columns, std::uint64_t announcedRows) const
+    // announces, paid from the budget (on top of the chunks, which pay as they come): the columns
+    // then fill it without being copied as they grow. Room set aside and never filled costs
+    // address space only.
+    void reserve(std::vector<Column>& columns, std::uint64_t announcedRows)
     {
         const std::uint64_t rowsSoFar = columns.front().cells.size();
         if (rowsSoFar == 0 || announcedRows <= rowsSoFar)
@@ -127,8 +127,8 @@ public:
             textRoom.push_back(std::uint64_t(perRow * double(announcedRows) * 1.25) + 4096);
             wanted += textRoom.back();
         }
-        if (!affordable(wanted))
-            return;
+        if (!spend(wanted))
+            return;  // then the columns grow as the chunks come
         for (std::size_t i = 0; i < columns.size(); ++i)
             columns[i].cells.reserve(std::size_t(announcedRows), std::size_t(textRoom[i]));
     }
