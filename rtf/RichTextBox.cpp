@@ -48,21 +48,6 @@ QColor RichTextBox::backgroundColor()
 
 bool RichTextBox::loadFile()
 {
-    constexpr qint64 maxBytes = 64 * 1024 * 1024;
-    const QFileInfo info(filePath_);
-    QFile file(filePath_);
-    if (!info.exists()) {
-        showNotice(QStringLiteral("el archivo no existe"));
-        return false;
-    }
-    if (info.isDir()) {
-        showNotice(QStringLiteral("es una carpeta, no un archivo"));
-        return false;
-    }
-    if (info.size() > maxBytes) {
-        showNotice(QStringLiteral("el archivo es demasiado grande (más de 64 MB)"));
-        return false;
-    }
     // Stamped before reading: a change made meanwhile shows as another stamp next time.
     const std::optional<core::FileStamp> stamp = core::fileStamp(filePath_);
     if (stamp) {
@@ -71,27 +56,40 @@ bool RichTextBox::loadFile()
             return true;
         }
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        showNotice(QStringLiteral("no se puede abrir el archivo"));
+    core::Result<std::shared_ptr<QTextDocument>> parsed = parseFile();
+    if (!parsed) {
+        showNotice(parsed.error());
         return false;
     }
+    if (stamp)
+        keepDocument(filePath_, *stamp, parsed.value());
+    showDocument(std::move(parsed).value());
+    return true;
+}
+
+core::Result<std::shared_ptr<QTextDocument>> RichTextBox::parseFile() const
+{
+    constexpr qint64 maxBytes = 64 * 1024 * 1024;
+    const QFileInfo info(filePath_);
+    if (!info.exists())
+        return core::Error{QStringLiteral("el archivo no existe")};
+    if (info.isDir())
+        return core::Error{QStringLiteral("es una carpeta, no un archivo")};
+    if (info.size() > maxBytes)
+        return core::Error{QStringLiteral("el archivo es demasiado grande (más de 64 MB)")};
+    QFile file(filePath_);
+    if (!file.open(QIODevice::ReadOnly))
+        return core::Error{QStringLiteral("no se puede abrir el archivo")};
     const QByteArray content = file.read(maxBytes);
-    if (file.error() != QFileDevice::NoError) {
-        showNotice(QStringLiteral("no se puede leer el archivo"));
-        return false;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return core::Error{QStringLiteral("no se puede leer el archivo")};
 
     auto parsed = std::make_shared<QTextDocument>();
     parsed->setDefaultFont(defaultFont());
     const core::Result<void> result = read(content, *parsed);
-    if (!result) {
-        showNotice(result.error());
-        return false;
-    }
-    if (stamp)
-        keepDocument(filePath_, *stamp, parsed);
-    showDocument(std::move(parsed));
-    return true;
+    if (!result)
+        return core::Error{result.error()};
+    return parsed;
 }
 
 void RichTextBox::showDocument(std::shared_ptr<QTextDocument> document)

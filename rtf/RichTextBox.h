@@ -3,6 +3,8 @@
 // with "MS Sans Serif" 8.25 (or the nearest sans-serif face) for text the document does not
 // format. A file that is missing or cannot be read shows a one-line notice instead, naming it.
 // A file unchanged since it was last parsed is not parsed again (see DocumentCache.h).
+#include "Result.h"
+
 #include <QString>
 #include <QTextEdit>
 
@@ -27,6 +29,8 @@ public:
     static QColor backgroundColor();
 
 private:
+    // The file's document, or the reason it cannot be shown (a phrase that follows "…: ").
+    core::Result<std::shared_ptr<QTextDocument>> parseFile() const;
     void showNotice(const QString& reason);
     void showDocument(std::shared_ptr<QTextDocument> document);
 
