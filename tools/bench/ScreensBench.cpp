@@ -3,7 +3,9 @@
 // button is clicked, which loads the table cold (the first load in this process). A 10 ms timer
 // ticks on the GUI thread throughout; the figure is the longest gap between two ticks, from before
 // the click until the books screen has been shown and painted
-// (longest_stall_ms_opening_books).
+// (longest_stall_ms_opening_books). Also printed: the peak anonymous resident memory of this
+// whole program and its reader process meanwhile, against the file's size.
+#include "AnonMemory.h"
 #include "AppScreens.h"
 #include "BenchFigures.h"
 #include "Installation.h"
@@ -16,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -63,10 +66,13 @@ int main(int argc, char** argv)
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] { ticks.push_back(clock.nsecsElapsed()); });
     double openMs = 0;
+    bench::AnonMemoryPeak memory("velk-mdbread");
     QTimer::singleShot(200, [&] {
         auto* books = qobject_cast<QAbstractButton*>(ScreenRegistry::instance().find(screens::kMenu)->control("Command1"));
         const qint64 before = clock.nsecsElapsed();
+        memory.start();
         books->click();
+        memory.stop();
         openMs = double(clock.nsecsElapsed() - before) / 1e6;
         // exit, not quit: quitting would first ask every window to close.
         QTimer::singleShot(kSettleMs, &application, [] { QCoreApplication::exit(0); });
@@ -83,6 +89,10 @@ int main(int argc, char** argv)
     std::printf("Apertura de la pantalla de libros (carga en frío): %.0f ms; pausa más larga de la ventana "
                 "(temporizador de %d ms, %zu ticks): %.0f ms  (meta <= 100)\n",
                 openMs, kTickMs, ticks.size(), stallMs);
+    const double fileMib = double(QFileInfo(file).size()) / (1 << 20);
+    std::printf("Memoria anónima residente máxima del programa entero y su lector al abrirla: %.1f MiB (VELK %.1f); "
+                "archivo %.1f MiB  -> %.2f\n",
+                memory.peakMib(), memory.selfAtPeakMib(), fileMib, memory.peakMib() / fileMib);
     if (!bench::updateFigures({{QStringLiteral("longest_stall_ms_opening_books"), stallMs}})) {
         std::printf("No se pudo escribir %s.\n", qPrintable(bench::figuresFile()));
         return 1;
