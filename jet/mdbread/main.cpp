@@ -1,6 +1,7 @@
 // velk-mdbread: decodes one table of an Access file and writes it to standard output in the
-// wire format of WireFormat.h, a chunk of rows at a time as they are decoded. VELK runs it as a child process, so that a damaged file that
-// makes libmdb crash or loop takes down only this process.
+// wire format of WireFormat.h, a chunk of rows at a time as they are decoded. VELK runs it as a
+// child process, so that a damaged file that makes libmdb crash or loop takes down only this
+// process.
 //
 //   velk-mdbread <file> <table>     the table, as the wire format
 //
