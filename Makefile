@@ -38,8 +38,9 @@ package-check: package
 	sh packaging/check-package.sh "$$(ls -t $(BUILD)/velk_*.deb | head -n 1)"
 
 bench: build
-	cmake --build $(BUILD) --target velk-bench -j $(JOBS)
+	cmake --build $(BUILD) --target velk-bench velk-bench-screens -j $(JOBS)
 	$(BUILD)/bin/velk-bench
+	$(BUILD)/bin/velk-bench-screens
 
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELK_FUZZ=ON >/dev/null

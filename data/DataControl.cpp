@@ -2,6 +2,7 @@
 
 #include "Installation.h"
 #include "NavigationButton.h"
+#include "Waiting.h"
 
 #include <QDir>
 #include <QLabel>
@@ -35,7 +36,9 @@ DataControl::DataControl(const QString& name, const QString& recordSource, QWidg
 
 bool DataControl::refresh(QString* error)
 {
-    core::Result<jet::RecordSet> opened = opener_(databaseName_, recordSource_);
+    // Reading a table can take seconds: the windows paint meanwhile (see Waiting.h).
+    core::Result<jet::RecordSet> opened = forms::waitFor(
+        [opener = opener_, path = databaseName_, source = recordSource_] { return opener(path, source); });
     if (!opened) {
         if (error)
             *error = opened.error();

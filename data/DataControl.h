@@ -35,7 +35,8 @@ public:
 
     // Opens the record source (anew, when a set is open), first record current; false with the
     // reason when the engine fails, and then the previous set, current record and record source
-    // stay as they were.
+    // stay as they were. The engine runs off the GUI thread while the windows paint and the
+    // reader's input is dropped (forms::waitFor).
     bool refresh(QString* error = nullptr);
     bool isOpen() const { return open_; }
 
@@ -51,7 +52,8 @@ public:
     void moveLast();
     void moveTo(int position);  // kept within the set
 
-    // Replaces how record sources are opened (tests serve in-memory tables).
+    // Replaces how record sources are opened (tests serve in-memory tables); it is called on a
+    // worker thread.
     void setOpener(Opener opener) { opener_ = std::move(opener); }
 
 signals:

@@ -1,8 +1,10 @@
 #include "ScreenRegistry.h"
 
 #include "Screen.h"
+#include "Waiting.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 namespace forms {
@@ -16,7 +18,11 @@ ScreenRegistry& ScreenRegistry::instance()
 void ScreenRegistry::DeleteLater::operator()(Screen* screen) const
 {
     screen->hide();
-    screen->deleteLater();
+    // Not while a handler waits: the handler may be one of this screen's.
+    whenNotWaiting([screen = QPointer<Screen>(screen)] {
+        if (screen)
+            screen->deleteLater();
+    });
 }
 
 void ScreenRegistry::define(const QString& name, Factory factory)
@@ -107,11 +113,13 @@ void ScreenRegistry::scheduleEndCheck()
         return;
     endCheckPending_ = true;
     // Decided between events: a handler that unloads one screen and shows another does not end
-    // the program in between.
+    // the program in between, nor does one that waits for long work meanwhile.
     QTimer::singleShot(0, this, [this] {
-        endCheckPending_ = false;
-        if (loaded_.empty())
-            end();
+        whenNotWaiting([this] {
+            endCheckPending_ = false;
+            if (loaded_.empty())
+                end();
+        });
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The only ways the program changes which screens exist: load, show, unload and end, each naming
 // its screen. Each screen exists at most once. The program ends between events when no screen is
-// loaded any more, never in the middle of a handler.
+// loaded any more, never in the middle of a handler, even one that waits for long work (see
+// Waiting.h); an unloaded screen is destroyed after the handler, likewise.
 #include <QObject>
 #include <QString>
 #include <QStringList>

@@ -15,7 +15,6 @@ constexpr std::uint32_t kLongValueInline = 0x80000000u;
 constexpr std::uint32_t kLongValueSinglePage = 0x40000000u;
 constexpr int kRowOffsetMask = 0x1fff;
 constexpr std::string_view kCatalogueTable = "MSysObjects";
-constexpr std::uint64_t kSampleRows = 1000;
 
 template <class T>
 T load(const unsigned char* p)
@@ -89,10 +88,26 @@ std::size_t fixedSize(int mdbType)
     }
 }
 
+// Takes rows only to see that a table can be read whole.
+class DropRows : public wire::RowSink {
+public:
+    bool begin(const wire::Table&, std::uint64_t) override { return true; }
+    bool takeRows(wire::Table& table) override
+    {
+        table.clearRows();
+        return true;
+    }
+    bool end(std::uint64_t) override { return true; }
+};
+
 }  // namespace
 
-MdbDecoder::MdbDecoder(MdbHandle* mdb, std::uint64_t fileBytes)
-    : mdb_(mdb), fileBytes_(fileBytes), jet3_(IS_JET3(mdb))
+MdbDecoder::MdbDecoder(MdbHandle* mdb, const void* file, std::uint64_t fileBytes)
+    : mdb_(mdb),
+      // An encoded file's pages are enciphered on disk; libmdb deciphers each as it reads it.
+      file_(mdb->f->db_key == 0 ? static_cast<const unsigned char*>(file) : nullptr),
+      fileBytes_(fileBytes),
+      jet3_(IS_JET3(mdb))
 {
     catalog_ = mdb_read_catalog(mdb, MDB_TABLE);
     if (jet3_) {
@@ -135,7 +150,13 @@ MdbCatalogEntry* MdbDecoder::findTable(std::string_view name) const
     return caseless;
 }
 
-DecodeStatus MdbDecoder::decode(std::string_view tableName, wire::Table& out)
+void MdbDecoder::setChunkSize(std::uint64_t rows, std::uint64_t textBytes)
+{
+    chunkRows_ = rows;
+    chunkBytes_ = textBytes;
+}
+
+DecodeStatus MdbDecoder::decode(std::string_view tableName, wire::RowSink& sink)
 {
     // Access files are whole pages; anything else was cut short.
     if (fileBytes_ % std::uint64_t(mdb_->fmt->pg_size) != 0)
@@ -143,7 +164,7 @@ DecodeStatus MdbDecoder::decode(std::string_view tableName, wire::Table& out)
     MdbCatalogEntry* entry = findTable(tableName);
     if (!entry) {
         // A table missing from a catalogue that cannot be read whole says nothing.
-        wire::Table catalogue;
+        DropRows catalogue;
         if (tableName != kCatalogueTable && decode(kCatalogueTable, catalogue) != DecodeStatus::Ok)
             return DecodeStatus::Damaged;
         return DecodeStatus::NoSuchTable;
@@ -154,65 +175,58 @@ DecodeStatus MdbDecoder::decode(std::string_view tableName, wire::Table& out)
     std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owner(table, mdb_free_tabledef);
     if (!mdb_read_columns(table) || table->num_cols == 0 || table->num_cols > MDB_MAX_COLS)
         return DecodeStatus::Damaged;
-    out = {};
-    out.name.assign(entry->object_name, strnlen(entry->object_name, MDB_MAX_OBJ_NAME));
+    wire::Table chunk;
+    chunk.name.assign(entry->object_name, strnlen(entry->object_name, MDB_MAX_OBJ_NAME));
     for (unsigned i = 0; i < table->num_cols; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
         wire::Column column;
         column.name.assign(col->name, strnlen(col->name, MDB_MAX_OBJ_NAME));
         column.type = cellType(col->col_type);
-        out.columns.push_back(std::move(column));
+        chunk.columns.push_back(std::move(column));
     }
-    return decodeRows(table, out) ? DecodeStatus::Ok : DecodeStatus::Damaged;
+    return decodeRows(table, chunk, sink);
 }
 
-bool MdbDecoder::decodeRows(MdbTableDef* table, wire::Table& out)
+DecodeStatus MdbDecoder::decodeRows(MdbTableDef* table, wire::Table& chunk, wire::RowSink& sink)
 {
     const std::size_t pageSize = std::size_t(mdb_->fmt->pg_size);
     // A page holds at most a few hundred records: the file's size bounds the count.
     const std::uint64_t rowLimit = (fileBytes_ / pageSize + 1) * 256;
     if (table->num_rows > rowLimit)
-        return false;
-    for (wire::Column& column : out.columns)
-        column.offsets.reserve(std::size_t(table->num_rows) + 1);
+        return DecodeStatus::Damaged;
+    if (!sink.begin(chunk, table->num_rows))
+        return DecodeStatus::Stopped;
 
     std::vector<MdbField> fields(table->num_cols);
     mdb_rewind_table(table);
     std::uint64_t rows = 0;
     while (mdb_fetch_row(table)) {
         if (++rows > rowLimit)
-            return false;
+            return DecodeStatus::Damaged;
         int start = 0;
         size_t size = 0;
         if (table->cur_row == 0 || mdb_find_row(mdb_, int(table->cur_row) - 1, &start, &size) != 0)
-            return false;
+            return DecodeStatus::Damaged;
         start &= kRowOffsetMask;
         if (size == 0 || std::size_t(start) + size > pageSize)
-            return false;
+            return DecodeStatus::Damaged;
         if (mdb_crack_row(table, start, size, fields.data()) < 0)
-            return false;
+            return DecodeStatus::Damaged;
         for (unsigned i = 0; i < table->num_cols; ++i) {
             auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-            if (!decodeField(col, fields[i], out.columns[i]))
-                return false;
+            if (!decodeField(col, fields[i], chunk.columns[i]))
+                return DecodeStatus::Damaged;
         }
-        if (rows == kSampleRows && table->num_rows > rows)
-            reserveText(out, rows, table->num_rows);
+        if ((chunk.rows() >= chunkRows_ || chunk.textBytes() >= chunkBytes_) && !sink.takeRows(chunk))
+            return DecodeStatus::Stopped;
     }
     // libmdb ends a table early, without failing, when a page cannot be read: fewer records
     // than the table's definition counts mean a damaged or cut file.
     if (rows < table->num_rows)
-        return false;
-    out.rowCount = rows;
-    return true;
-}
-
-// Sets aside room for the text of a whole column, from what its first rows took, so that the
-// columns do not grow by copying.
-void MdbDecoder::reserveText(wire::Table& out, std::uint64_t rowsSoFar, std::uint64_t rowsInAll)
-{
-    for (wire::Column& column : out.columns)
-        column.arena.reserve(std::size_t(double(column.arena.size()) / double(rowsSoFar) * double(rowsInAll) * 1.1) + 4096);
+        return DecodeStatus::Damaged;
+    if (!sink.takeRows(chunk) || !sink.end(rows))
+        return DecodeStatus::Stopped;
+    return DecodeStatus::Ok;
 }
 
 bool MdbDecoder::decodeField(MdbColumn* col, const MdbField& field, wire::Column& out)
@@ -306,13 +320,12 @@ bool MdbDecoder::readLongValue(const unsigned char* header, std::size_t size, st
         return true;
     }
     std::int32_t pageRow = load<std::int32_t>(header + 4);
-    void* buffer = nullptr;
-    int rowStart = 0;
-    std::size_t rowSize = 0;
+    const char* record = nullptr;
+    std::size_t recordSize = 0;
     if (length & kLongValueSinglePage) {
-        if (mdb_find_pg_row(mdb_, pageRow, &buffer, &rowStart, &rowSize) != 0)
+        if (!findRecord(pageRow, record, recordSize))
             return false;
-        raw.assign(static_cast<const char*>(buffer) + rowStart, rowSize);
+        raw.assign(record, recordSize);
         return true;
     }
     if (length & 0xff000000u)
@@ -323,14 +336,42 @@ bool MdbDecoder::readLongValue(const unsigned char* header, std::size_t size, st
     for (std::uint64_t step = 0; pageRow != 0; ++step) {
         if (step > stepLimit)
             return false;
-        if (mdb_find_pg_row(mdb_, pageRow, &buffer, &rowStart, &rowSize) != 0)
+        if (!findRecord(pageRow, record, recordSize))
             return false;
-        if (rowSize < 4 || raw.size() + rowSize - 4 > length)
+        if (recordSize < 4 || raw.size() + recordSize - 4 > length)
             break;  // as libmdb: the chain ends at a record that would overrun the length
-        const char* record = static_cast<const char*>(buffer) + rowStart;
-        raw.append(record + 4, rowSize - 4);
+        raw.append(record + 4, recordSize - 4);
         pageRow = load<std::int32_t>(reinterpret_cast<const unsigned char*>(record));
     }
+    return true;
+}
+
+// The record at pageRow (page number << 8 | record number on the page), with the checks of
+// libmdb's mdb_find_pg_row; read in place from the file's bytes, without the three copies of a
+// page libmdb makes for each record.
+bool MdbDecoder::findRecord(std::int32_t pageRow, const char*& record, std::size_t& size)
+{
+    if (!file_) {
+        void* buffer = nullptr;
+        int start = 0;
+        if (mdb_find_pg_row(mdb_, pageRow, &buffer, &start, &size) != 0)
+            return false;
+        record = static_cast<const char*>(buffer) + start;
+        return true;
+    }
+    const std::uint64_t pageSize = std::uint64_t(mdb_->fmt->pg_size);
+    const std::uint64_t pageNumber = std::uint32_t(pageRow) >> 8;
+    const unsigned row = std::uint32_t(pageRow) & 0xff;
+    if ((pageNumber + 1) * pageSize > fileBytes_)
+        return false;
+    const unsigned char* page = file_ + pageNumber * pageSize;
+    const std::size_t table = mdb_->fmt->row_count_offset + 2;  // record starts, record 0 first
+    const std::uint64_t start = load<std::uint16_t>(page + table + row * 2) & kRowOffsetMask;
+    const std::uint64_t end = row == 0 ? pageSize : load<std::uint16_t>(page + table + (row - 1) * 2) & kRowOffsetMask;
+    if (start >= pageSize || start > end || end > pageSize)
+        return false;
+    record = reinterpret_cast<const char*>(page + start);
+    size = std::size_t(end - start);
     return true;
 }
 

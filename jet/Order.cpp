@@ -65,17 +65,15 @@ std::vector<int> ColumnOrder::ranks(const std::vector<int>& ascendingRows) const
 // Kept with the table: the order by one column is derived once per decoded table.
 std::shared_ptr<const std::vector<int>> Table::ascendingOrder(int col) const
 {
-    if (ascending_.size() != columns_.size())
-        ascending_.resize(columns_.size());
-    std::shared_ptr<const std::vector<int>>& slot = ascending_[std::size_t(col)];
-    if (!slot) {
+    Derived& derived = derived_[std::size_t(col)];
+    std::call_once(derived.ascendingOnce, [&] {
         const ColumnOrder order(*this, col);
         auto rows = std::make_shared<std::vector<int>>(std::size_t(rowCount_));
         std::iota(rows->begin(), rows->end(), 0);
         std::stable_sort(rows->begin(), rows->end(), [&](int a, int b) { return order.less(a, b); });
-        slot = std::move(rows);
-    }
-    return slot;
+        derived.ascending = std::move(rows);
+    });
+    return derived.ascending;
 }
 
 }  // namespace jet

@@ -1,7 +1,8 @@
 #pragma once
 // Decodes one table of an Access file in a child process (velk-mdbread) and takes the result
-// back over a pipe. A file that makes the decoder crash, loop or talk nonsense yields an error
-// naming the file; VELK itself never runs libmdb.
+// back over a pipe, chunk by chunk as the child decodes it. A file that makes the decoder crash,
+// loop or talk nonsense yields an error naming the file; VELK itself never runs libmdb. The
+// reading blocks its thread: the program's windows call it through a worker (forms::waitFor).
 #include "Result.h"
 #include "Table.h"
 

@@ -2,7 +2,35 @@
 
 #include "Fold.h"
 
+#include <bit>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace jet {
+
+namespace {
+
+// Asks for the memory of a large column in huge pages where the system offers them on request:
+// filled as a table arrives, a column otherwise costs one page fault every 4 KiB, a large part
+// of the time a cold load takes.
+void preferHugePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes)
+{
+#ifdef __linux__
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    if (bytes < 2 * kHugePage)
+        return;
+    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (std::uintptr_t(data) + bytes) & ~(page - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a wish: failure is harmless
+#endif
+}
+
+}  // namespace
 
 void TextColumn::append(std::string_view utf8)
 {
@@ -22,11 +50,35 @@ void TextColumn::appendNull()
     offsets_.push_back(arena_.size());
 }
 
+void TextColumn::appendCells(std::span<const std::uint64_t> offsets, std::span<const std::uint64_t> nullWords,
+                             std::string_view text)
+{
+    const std::size_t first = size();
+    const std::size_t cells = offsets.size() - 1;
+    const std::uint64_t base = arena_.size();
+    arena_.append(text);
+    for (std::size_t cell = 1; cell <= cells; ++cell)
+        offsets_.push_back(base + offsets[cell]);
+    // The new cells' bits start where the column ends, in general inside one of its words.
+    nulls_.resize((first + cells + 63) / 64, 0);
+    for (std::size_t word = 0; word < nullWords.size() && word * 64 < cells; ++word) {
+        std::uint64_t bits = nullWords[word];
+        if (cells - word * 64 < 64)
+            bits &= (std::uint64_t(1) << (cells - word * 64)) - 1;
+        for (; bits != 0; bits &= bits - 1) {
+            const std::size_t row = first + word * 64 + std::size_t(std::countr_zero(bits));
+            nulls_[row >> 6] |= std::uint64_t(1) << (row & 63);
+        }
+    }
+}
+
 void TextColumn::reserve(std::size_t cells, std::size_t bytes)
 {
     offsets_.reserve(cells + 1);
     nulls_.reserve(cells / 64 + 1);
     arena_.reserve(bytes);
+    preferHugePages(offsets_.data(), offsets_.capacity() * sizeof(std::uint64_t));
+    preferHugePages(arena_.data(), arena_.capacity());
 }
 
 std::size_t TextColumn::memoryBytes() const
@@ -36,7 +88,7 @@ std::size_t TextColumn::memoryBytes() const
 }
 
 Table::Table(QString name, std::vector<Column> columns)
-    : name_(std::move(name)), columns_(std::move(columns)), folded_(columns_.size())
+    : name_(std::move(name)), columns_(std::move(columns)), derived_(std::make_unique<Derived[]>(columns_.size()))
 {
     rowCount_ = columns_.empty() ? 0 : int(columns_.front().cells.size());
 }
@@ -78,9 +130,9 @@ QVariant Table::value(int row, int col) const
 
 const TextColumn& Table::folded(int col) const
 {
-    std::unique_ptr<TextColumn>& slot = folded_[col];
-    if (!slot) {
-        const TextColumn& cells = columns_[col].cells;
+    Derived& derived = derived_[std::size_t(col)];
+    std::call_once(derived.foldedOnce, [&] {
+        const TextColumn& cells = columns_[std::size_t(col)].cells;
         auto out = std::make_unique<TextColumn>();
         out->reserve(cells.size(), cells.arena().size());
         std::string buffer;
@@ -93,9 +145,10 @@ const TextColumn& Table::folded(int col) const
             foldForMatch(cells.text(row), buffer);
             out->append(buffer);
         }
-        slot = std::move(out);
-    }
-    return *slot;
+        derived.folded = std::move(out);
+        derived.foldedBuilt.store(true, std::memory_order_release);
+    });
+    return *derived.folded;
 }
 
 std::size_t Table::memoryBytes() const
@@ -103,9 +156,9 @@ std::size_t Table::memoryBytes() const
     std::size_t total = 0;
     for (const Column& c : columns_)
         total += c.cells.memoryBytes();
-    for (const auto& f : folded_)
-        if (f)
-            total += f->memoryBytes();
+    for (std::size_t col = 0; col < columns_.size(); ++col)
+        if (derived_[col].foldedBuilt.load(std::memory_order_acquire))
+            total += derived_[col].folded->memoryBytes();
     return total;
 }
 

@@ -4,13 +4,17 @@
 // Storage is per column: one UTF-8 arena holding every cell's text back to back, an offsets
 // array (rowCount + 1 entries) and a null bitmap. Numbers are kept as their decimal text (the
 // engine matches numbers through it) and yes/no values as "1" or "0"; the column type says how to
-// turn the text back into a typed value. Text folded for matching (see Fold.h) is derived once per
-// table and column, on first use, and kept with the table.
+// turn the text back into a typed value. Text folded for matching (see Fold.h) and the order of a
+// column are derived once per table and column, on first use, and kept with the table; any thread
+// may ask for them while others read the same table.
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +27,10 @@ class TextColumn {
 public:
     void append(std::string_view utf8);  // one more cell holding this text
     void appendNull();                    // one more cell holding no value
+    // Cells whose texts lie back to back in text: offsets from 0 to its end (one more than the
+    // cells) and null bits from the first of them. The caller has checked that they agree.
+    void appendCells(std::span<const std::uint64_t> offsets, std::span<const std::uint64_t> nullWords,
+                     std::string_view text);
     void reserve(std::size_t cells, std::size_t bytes);
 
     std::size_t size() const { return offsets_.size() - 1; }
@@ -32,6 +40,7 @@ public:
     }
     const std::string& arena() const { return arena_; }
     const std::vector<std::uint64_t>& offsets() const { return offsets_; }
+    // The cells and the folded text built so far.
     std::size_t memoryBytes() const;
 
 private:
@@ -69,14 +78,23 @@ public:
     // first use (defined with the ordering rule, in Order.cpp).
     std::shared_ptr<const std::vector<int>> ascendingOrder(int col) const;
 
+    // The cells and the folded text built so far.
     std::size_t memoryBytes() const;
 
 private:
+    // What is derived from one column on first use; built once, whichever thread asks first.
+    struct Derived {
+        std::once_flag foldedOnce;
+        std::unique_ptr<TextColumn> folded;
+        std::atomic<bool> foldedBuilt{false};  // for counting memory without building
+        std::once_flag ascendingOnce;
+        std::shared_ptr<const std::vector<int>> ascending;
+    };
+
     QString name_;
     std::vector<Column> columns_;
     int rowCount_ = 0;
-    mutable std::vector<std::unique_ptr<TextColumn>> folded_;
-    mutable std::vector<std::shared_ptr<const std::vector<int>>> ascending_;
+    std::unique_ptr<Derived[]> derived_;
 };
 
 }  // namespace jet

@@ -14,12 +14,7 @@ namespace {
 
 constexpr std::uint32_t kMaxNameBytes = 4096;
 constexpr std::uint32_t kMaxColumns = 4096;
-
-struct ColumnHead {
-    QString name;
-    ColumnType type;
-    std::uint64_t arenaBytes;
-};
+constexpr std::uint64_t kMaxRows = std::uint64_t(std::numeric_limits<int>::max());
 
 class Reader {
 public:
@@ -55,54 +50,96 @@ public:
         return true;
     }
 
-    bool column(std::uint64_t rows, std::uint64_t arenaBytes, TextColumn& out)
+    // The header: the table's name and columns, no cells yet.
+    bool header(QString& tableName, std::vector<Column>& columns, std::uint64_t& announcedRows)
     {
-        offsets_.resize(std::size_t(rows + 1));
+        std::uint32_t columnCount = 0;
+        if (!magic(wire::kMagic) || !text(tableName) || !value(columnCount) || !value(announcedRows))
+            return false;
+        if (columnCount == 0 || columnCount > kMaxColumns || announcedRows > kMaxRows)
+            return false;
+        columns.resize(columnCount);
+        for (Column& column : columns) {
+            std::uint8_t type = 0;
+            if (!text(column.name) || !value(type) || type >= wire::kCellTypeCount)
+                return false;
+            column.type = ColumnType(type);
+        }
+        return true;
+    }
+
+    // One chunk of rows, appended to the columns once the whole of each column's part is checked.
+    bool chunk(std::uint32_t rows, std::vector<Column>& columns)
+    {
+        if (rows > wire::kMaxChunkRows || columns.front().cells.size() + rows > kMaxRows)
+            return false;
+        // Offsets and null words of every column, before a byte of text.
+        const std::uint64_t perColumn = (std::uint64_t(rows) + 1 + wire::nullWords(rows)) * sizeof(std::uint64_t);
+        if (!spend(perColumn * columns.size()))
+            return false;
+        textBytes_.resize(columns.size());
+        for (std::uint64_t& bytes : textBytes_)
+            if (!value(bytes) || !spend(bytes))
+                return false;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (!column(rows, textBytes_[i], columns[i].cells))
+                return false;
+        return true;
+    }
+
+    bool column(std::uint32_t rows, std::uint64_t textBytes, TextColumn& out)
+    {
+        offsets_.resize(std::size_t(rows) + 1);
         nulls_.resize(std::size_t(wire::nullWords(rows)));
         if (!source_.read(reinterpret_cast<char*>(offsets_.data()), offsets_.size() * sizeof(std::uint64_t))
             || !source_.read(reinterpret_cast<char*>(nulls_.data()), nulls_.size() * sizeof(std::uint64_t)))
             return false;
-        if (offsets_.front() != 0 || offsets_.back() != arenaBytes)
+        if (offsets_.front() != 0 || offsets_.back() != textBytes)
             return false;
-        for (std::size_t row = 0; row < rows; ++row)
+        for (std::size_t row = 0; row < rows; ++row) {
             if (offsets_[row + 1] < offsets_[row])
                 return false;
-        out.reserve(std::size_t(rows), std::size_t(arenaBytes));
-        // The text comes in large pieces, never past the column's end; a cell may span two.
-        std::uint64_t pieceStart = 0, pieceEnd = 0;  // in the column's text
-        for (std::size_t row = 0; row < rows; ++row) {
-            const std::uint64_t begin = offsets_[row], end = offsets_[row + 1];
-            if ((nulls_[row >> 6] >> (row & 63)) & 1u) {
-                if (begin != end)
-                    return false;
-                out.appendNull();
-                continue;
-            }
-            if (end > pieceEnd) {
-                const std::size_t kept = std::size_t(pieceEnd - begin);
-                if (kept > 0)
-                    std::memmove(piece_.data(), piece_.data() + (begin - pieceStart), kept);
-                const std::uint64_t wanted = std::max<std::uint64_t>(end - begin, kPiece);
-                const std::size_t more = std::size_t(std::min(wanted, arenaBytes - begin) - kept);
-                if (piece_.size() < kept + more)
-                    piece_.resize(kept + more);
-                if (!source_.read(piece_.data() + kept, more))
-                    return false;
-                pieceStart = begin;
-                pieceEnd = begin + kept + more;
-            }
-            out.append(std::string_view(piece_.data() + (begin - pieceStart), std::size_t(end - begin)));
+            const bool isNull = (nulls_[row >> 6] >> (row & 63)) & 1u;
+            if (isNull && offsets_[row + 1] != offsets_[row])
+                return false;
         }
-        return pieceEnd == arenaBytes;  // the offsets cover the text end to end
+        text_.resize(std::size_t(textBytes));
+        if (!source_.read(text_.data(), text_.size()))
+            return false;
+        out.appendCells(offsets_, nulls_, std::string_view(text_.data(), text_.size()));
+        return true;
+    }
+
+    // Room for the whole table, from what its first chunk took per row and the rows the table
+    // announces, paid from the budget (on top of the chunks, which pay as they come): the columns
+    // then fill it without being copied as they grow. Room set aside and never filled costs
+    // address space only.
+    void reserve(std::vector<Column>& columns, std::uint64_t announcedRows)
+    {
+        const std::uint64_t rowsSoFar = columns.front().cells.size();
+        if (rowsSoFar == 0 || announcedRows <= rowsSoFar)
+            return;
+        const std::uint64_t cellBytes = (announcedRows + 1 + wire::nullWords(announcedRows)) * sizeof(std::uint64_t);
+        std::uint64_t wanted = cellBytes * columns.size();
+        std::vector<std::uint64_t> textRoom;
+        for (const Column& column : columns) {
+            const double perRow = double(column.cells.arena().size()) / double(rowsSoFar);
+            textRoom.push_back(std::uint64_t(perRow * double(announcedRows) * 1.25) + 4096);
+            wanted += textRoom.back();
+        }
+        if (!spend(wanted))
+            return;  // then the columns grow as the chunks come
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            columns[i].cells.reserve(std::size_t(announcedRows), std::size_t(textRoom[i]));
     }
 
 private:
     ByteSource& source_;
     std::uint64_t budget_;
+    std::vector<std::uint64_t> textBytes_;
     std::vector<std::uint64_t> offsets_;
     std::vector<std::uint64_t> nulls_;
-    static constexpr std::uint64_t kPiece = 1 << 20;
-    std::vector<char> piece_;
+    std::vector<char> text_;
 };
 
 }  // namespace
@@ -111,34 +148,26 @@ std::shared_ptr<const Table> readWireTable(ByteSource& source, std::uint64_t byt
 {
     Reader in(source, byteLimit);
     QString tableName;
-    std::uint32_t columnCount = 0;
-    std::uint64_t rows = 0;
-    if (!in.magic(wire::kMagic) || !in.text(tableName) || !in.value(columnCount) || !in.value(rows))
-        return nullptr;
-    if (columnCount == 0 || columnCount > kMaxColumns || rows > std::uint64_t(std::numeric_limits<int>::max()))
-        return nullptr;
-    // Offsets and null words of every column, before a byte of text.
-    if (!in.spend(std::uint64_t(columnCount) * (rows + 1 + wire::nullWords(rows)) * sizeof(std::uint64_t)))
+    std::vector<Column> columns;
+    std::uint64_t announcedRows = 0;
+    if (!in.header(tableName, columns, announcedRows))
         return nullptr;
 
-    std::vector<ColumnHead> heads(columnCount);
-    for (ColumnHead& head : heads) {
-        std::uint8_t type = 0;
-        if (!in.text(head.name) || !in.value(type) || !in.value(head.arenaBytes))
+    std::uint64_t received = 0;
+    for (std::uint32_t rows = 0;;) {
+        if (!in.value(rows))
             return nullptr;
-        if (type >= wire::kCellTypeCount || !in.spend(head.arenaBytes))
+        if (rows == 0)
+            break;
+        if (!in.chunk(rows, columns))
             return nullptr;
-        head.type = ColumnType(type);
+        if (received == 0)
+            in.reserve(columns, announcedRows);
+        received += rows;
     }
-
-    std::vector<Column> columns(columnCount);
-    for (std::size_t i = 0; i < heads.size(); ++i) {
-        columns[i].name = heads[i].name;
-        columns[i].type = heads[i].type;
-        if (!in.column(rows, heads[i].arenaBytes, columns[i].cells))
-            return nullptr;
-    }
-    if (!in.magic(wire::kEnd))
+    // The end: as many rows as were sent, no fewer than the table's definition counts.
+    std::uint64_t total = 0;
+    if (!in.value(total) || total != received || total < announcedRows || !in.magic(wire::kEnd))
         return nullptr;
     return std::make_shared<const Table>(tableName, std::move(columns));
 }

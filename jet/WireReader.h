@@ -1,7 +1,9 @@
 #pragma once
-// Reads a table in the wire format of WireFormat.h (what velk-mdbread writes) into a Table.
-// The stream comes from another process and is trusted in nothing: every count and offset is
-// checked before use, and no more than byteLimit bytes are ever set aside for it.
+// Reads a table in the wire format of WireFormat.h (what velk-mdbread writes) into a Table,
+// appending each chunk of rows to the columns as it arrives. The stream comes from another
+// process and is trusted in nothing: every count and offset is checked before use, no more than
+// byteLimit bytes are ever set aside for it, and only a stream that reaches its end marker makes
+// a table.
 #include "Table.h"
 
 #include <cstddef>

@@ -12,11 +12,24 @@
 
 namespace jet::wire {
 
-namespace {
+std::uint64_t Table::textBytes() const
+{
+    std::uint64_t bytes = 0;
+    for (const Column& column : columns)
+        bytes += column.arena.size();
+    return bytes;
+}
 
-class Writer {
+void Table::clearRows()
+{
+    for (Column& column : columns)
+        column.clear();
+}
+
+// Small items gathered into one write; large ones written straight from where they are.
+class StreamWriter::Buffer {
 public:
-    explicit Writer(int fd) : fd_(fd) {}
+    explicit Buffer(int fd) : fd_(fd) {}
 
     void raw(const void* data, std::size_t size)
     {
@@ -36,20 +49,17 @@ public:
         value(std::uint32_t(s.size()));
         raw(s.data(), s.size());
     }
-    bool finish()
+    bool flush()
     {
-        flush();
+        direct(buffer_.data(), buffer_.size());
+        buffer_.clear();
         return ok_;
     }
+    bool ok() const { return ok_; }
 
 private:
     static constexpr std::size_t kBufferSize = 1 << 16;
 
-    void flush()
-    {
-        direct(buffer_.data(), buffer_.size());
-        buffer_.clear();
-    }
     void direct(const char* data, std::size_t size)
     {
         while (ok_ && size > 0) {
@@ -70,27 +80,46 @@ private:
     std::string buffer_;
 };
 
-}  // namespace
+StreamWriter::StreamWriter(int fd) : out_(std::make_unique<Buffer>(fd)) {}
 
-bool write(int fd, const Table& table)
+StreamWriter::~StreamWriter() = default;
+
+bool StreamWriter::begin(const Table& table, std::uint64_t announcedRows)
 {
-    Writer out(fd);
-    out.raw(kMagic, sizeof kMagic);
-    out.text(table.name);
-    out.value(std::uint32_t(table.columns.size()));
-    out.value(std::uint64_t(table.rowCount));
+    out_->raw(kMagic, sizeof kMagic);
+    out_->text(table.name);
+    out_->value(std::uint32_t(table.columns.size()));
+    out_->value(announcedRows);
     for (const Column& column : table.columns) {
-        out.text(column.name);
-        out.value(std::uint8_t(column.type));
-        out.value(std::uint64_t(column.arena.size()));
+        out_->text(column.name);
+        out_->value(std::uint8_t(column.type));
     }
+    return out_->ok();
+}
+
+bool StreamWriter::takeRows(Table& table)
+{
+    const std::uint64_t rows = table.rows();
+    if (rows == 0)
+        return out_->ok();
+    out_->value(std::uint32_t(rows));
+    for (const Column& column : table.columns)
+        out_->value(std::uint64_t(column.arena.size()));
     for (const Column& column : table.columns) {
-        out.raw(column.offsets.data(), column.offsets.size() * sizeof(std::uint64_t));
-        out.raw(column.nulls.data(), column.nulls.size() * sizeof(std::uint64_t));
-        out.raw(column.arena.data(), column.arena.size());
+        out_->raw(column.offsets.data(), column.offsets.size() * sizeof(std::uint64_t));
+        out_->raw(column.nulls.data(), column.nulls.size() * sizeof(std::uint64_t));
+        out_->raw(column.arena.data(), column.arena.size());
     }
-    out.raw(kEnd, sizeof kEnd);
-    return out.finish();
+    table.clearRows();
+    return out_->ok();
+}
+
+bool StreamWriter::end(std::uint64_t totalRows)
+{
+    out_->value(std::uint32_t(0));
+    out_->value(totalRows);
+    out_->raw(kEnd, sizeof kEnd);
+    return out_->flush();
 }
 
 }  // namespace jet::wire

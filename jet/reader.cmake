@@ -29,18 +29,25 @@ add_dependencies(velk_jet velk-mdbread)
 velk_add_test(tst_jettext SOURCES tests/tst_jettext.cpp LIBS velk_mdbdecode)
 velk_add_test(tst_wireformat SOURCES tests/tst_wireformat.cpp LIBS velk_jet velk_mdbdecode)
 velk_add_test(tst_reader SOURCES tests/tst_reader.cpp tests/ReaderFixtures.h LIBS velk_jet)
-velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/ReaderFixtures.h LIBS velk_jet)
+velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/ReaderFixtures.h LIBS velk_jet velk_mdbdecode)
 velk_add_test(tst_tablecache SOURCES tests/tst_tablecache.cpp tests/ReaderFixtures.h LIBS velk_jet)
 
-# Benchmark (`make bench`): never part of the default build. The 50,000-book archive stays outside
-# the repository; the benchmark says so and ends when it is not there.
+# Benchmarks (`make bench`): never part of the default build. Their measuring helpers are shared
+# with the benchmark of the screens (app/). The 50,000-book archive stays outside the repository;
+# a benchmark says so and ends when it is not there.
 set(VELK_BENCH_ARCHIVE "${CMAKE_SOURCE_DIR}/../shared/fixtures/velk-bench-50k.mdb.gz" CACHE FILEPATH
     "The gzip-compressed 50,000-book Access file that `make bench` measures")
-add_executable(velk-bench EXCLUDE_FROM_ALL bench/main.cpp bench/BenchFigures.h bench/BenchFigures.cpp)
-target_link_libraries(velk-bench PRIVATE velk_jet)
-target_compile_definitions(velk-bench PRIVATE
+add_library(velk_bench_figures STATIC EXCLUDE_FROM_ALL
+    bench/BenchFigures.h bench/BenchFigures.cpp bench/AnonMemory.h bench/AnonMemory.cpp)
+target_include_directories(velk_bench_figures PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/bench)
+target_link_libraries(velk_bench_figures PUBLIC Qt6::Core)
+target_compile_definitions(velk_bench_figures PRIVATE
     VELK_BENCH_ARCHIVE="${VELK_BENCH_ARCHIVE}"
     VELK_BENCH_DIR="${CMAKE_BINARY_DIR}/bench")
+set_target_properties(velk_bench_figures PROPERTIES AUTOMOC OFF)
+
+add_executable(velk-bench EXCLUDE_FROM_ALL bench/main.cpp)
+target_link_libraries(velk-bench PRIVATE velk_jet velk_bench_figures)
 add_dependencies(velk-bench velk-mdbread)
 
 # Fuzzer of the decoder (`make fuzz`, clang only).

@@ -4,6 +4,7 @@
 #include "PreparedReport.h"
 #include "ReportPdf.h"
 #include "ReportPreviewWindow.h"
+#include "Waiting.h"
 
 #include <QWidget>
 
@@ -51,7 +52,9 @@ bool ReportControl::renderToPdf(const QString& pdfPath)
 
 std::shared_ptr<const PreparedReport> ReportControl::prepare()
 {
-    core::Result<PreparedReport> report = prepareReport(databasePath_, reportFile_, selectionFormula_);
+    // Reading the report's table can take seconds: the windows paint meanwhile.
+    core::Result<PreparedReport> report = forms::waitFor(
+        [path = databasePath_, file = reportFile_, formula = selectionFormula_] { return prepareReport(path, file, formula); });
     if (!report) {
         warn(report.error());
         return nullptr;

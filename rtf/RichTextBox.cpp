@@ -1,5 +1,7 @@
 #include "RichTextBox.h"
 
+#include "DocumentCache.h"
+#include "FileStamp.h"
 #include "RtfReader.h"
 #include "Twips.h"
 
@@ -28,6 +30,12 @@ RichTextBox::RichTextBox(const QString& filePath, QWidget* parent)
     document()->setDefaultFont(defaultFont());
 }
 
+RichTextBox::~RichTextBox()
+{
+    // The shown document may outlive the box in the cache: the editor lets go of it first.
+    setDocument(nullptr);
+}
+
 QFont RichTextBox::defaultFont()
 {
     return forms::msSansSerif(8.25);
@@ -40,49 +48,65 @@ QColor RichTextBox::backgroundColor()
 
 bool RichTextBox::loadFile()
 {
+    // Stamped before reading: a change made meanwhile shows as another stamp next time.
+    const std::optional<core::FileStamp> stamp = core::fileStamp(filePath_);
+    if (stamp) {
+        if (std::shared_ptr<QTextDocument> parsed = cachedDocument(filePath_, *stamp)) {
+            showDocument(std::move(parsed));
+            return true;
+        }
+    }
+    core::Result<std::shared_ptr<QTextDocument>> parsed = parseFile();
+    if (!parsed) {
+        showNotice(parsed.error());
+        return false;
+    }
+    if (stamp)
+        keepDocument(filePath_, *stamp, parsed.value());
+    showDocument(std::move(parsed).value());
+    return true;
+}
+
+core::Result<std::shared_ptr<QTextDocument>> RichTextBox::parseFile() const
+{
     constexpr qint64 maxBytes = 64 * 1024 * 1024;
     const QFileInfo info(filePath_);
+    if (!info.exists())
+        return core::Error{QStringLiteral("el archivo no existe")};
+    if (info.isDir())
+        return core::Error{QStringLiteral("es una carpeta, no un archivo")};
+    if (info.size() > maxBytes)
+        return core::Error{QStringLiteral("el archivo es demasiado grande (más de 64 MB)")};
     QFile file(filePath_);
-    if (!info.exists()) {
-        showNotice(QStringLiteral("el archivo no existe"));
-        return false;
-    }
-    if (info.isDir()) {
-        showNotice(QStringLiteral("es una carpeta, no un archivo"));
-        return false;
-    }
-    if (info.size() > maxBytes) {
-        showNotice(QStringLiteral("el archivo es demasiado grande (más de 64 MB)"));
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        showNotice(QStringLiteral("no se puede abrir el archivo"));
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return core::Error{QStringLiteral("no se puede abrir el archivo")};
     const QByteArray content = file.read(maxBytes);
-    if (file.error() != QFileDevice::NoError) {
-        showNotice(QStringLiteral("no se puede leer el archivo"));
-        return false;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return core::Error{QStringLiteral("no se puede leer el archivo")};
 
-    QTextDocument* shown = document();
-    shown->setDefaultFont(defaultFont());
-    const core::Result<void> result = read(content, *shown);
-    if (!result) {
-        showNotice(result.error());
-        return false;
-    }
+    auto parsed = std::make_shared<QTextDocument>();
+    parsed->setDefaultFont(defaultFont());
+    const core::Result<void> result = read(content, *parsed);
+    if (!result)
+        return core::Error{result.error()};
+    return parsed;
+}
+
+void RichTextBox::showDocument(std::shared_ptr<QTextDocument> document)
+{
+    setDocument(document.get());
+    shown_ = std::move(document);
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
-    return true;
 }
 
 void RichTextBox::showNotice(const QString& reason)
 {
-    document()->clear();
-    document()->setDefaultFont(defaultFont());
-    setPlainText(QStringLiteral("No se puede leer el documento «%1»: %2.")
-                     .arg(QDir::toNativeSeparators(filePath_), reason));
+    auto notice = std::make_shared<QTextDocument>();
+    notice->setDefaultFont(defaultFont());
+    notice->setPlainText(QStringLiteral("No se puede leer el documento «%1»: %2.")
+                             .arg(QDir::toNativeSeparators(filePath_), reason));
+    showDocument(std::move(notice));
 }
 
 }  // namespace rtf

@@ -58,7 +58,8 @@ QWidget* makeDocumentBox(const ControlSpec& spec, QWidget* parent)
 {
     if (spec.kind != Kind::RichText)
         return nullptr;
-    // Each box reads its whole file as the screen loads, every time the menu is loaded.
+    // Each box shows its file's document as the screen loads, every time the menu is loaded; a file
+    // unchanged since it was last parsed is not parsed again.
     auto* box = new rtf::RichTextBox(data::installedFile(spec.resource), parent);
     box->loadFile();
     return box;

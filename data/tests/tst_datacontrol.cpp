@@ -1,4 +1,5 @@
-// The data control: opening, refreshing, moving, the repositioned signal and the navigation bar.
+// The data control: opening, refreshing, moving, the repositioned signal, the navigation bar, and
+// the reader's clicks while a refresh reads.
 #include "DataControl.h"
 #include "Installation.h"
 #include "MemoryTables.h"
@@ -6,10 +7,14 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace data;
 using data::testing::MemoryDatabase;
@@ -272,6 +277,52 @@ private slots:
         QCOMPARE(dc.recordCount(), 0);
         QCOMPARE(dc.absolutePosition(), -1);
         QCOMPARE(reposition.count(), 2);
+    }
+
+    // The record source is read off the GUI thread; the reader's clicks made meanwhile (on a button
+    // whose handler refreshes, on the navigation bar) start nothing, then or afterwards.
+    void clicksDuringARefreshStartNothing()
+    {
+        QWidget window;
+        auto* dc = new DataControl(QStringLiteral("Data1"), QStringLiteral("Libros"), &window);
+        dc->setGeometry(0, 0, 80, 41);
+        auto* search = new QPushButton(QStringLiteral("Realizar consulta"), &window);
+        search->setGeometry(0, 50, 120, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        std::atomic<int> opened{0};
+        std::atomic<bool> clicked{false};
+        std::atomic<bool> offGuiThread{false};
+        QThread* const guiThread = QThread::currentThread();
+        dc->setOpener([&, opener = db_.opener()](const QString& path, const QString& source) {
+            ++opened;
+            offGuiThread = QThread::currentThread() != guiThread;
+            for (int i = 0; i < 5000 && !clicked; ++i)  // until the clicks below have been made
+                QThread::msleep(1);
+            return opener(path, source);
+        });
+        int searches = 0;
+        connect(search, &QPushButton::clicked, dc, [&] {
+            ++searches;
+            dc->refresh();
+        });
+        const QList<NavigationButton*> bar = dc->findChildren<NavigationButton*>();
+        QCOMPARE(bar.size(), 4);
+        QTimer::singleShot(0, [&] {  // runs while the first refresh reads
+            QTest::mouseClick(search, Qt::LeftButton);
+            QTest::mouseClick(bar[3], Qt::LeftButton);  // last record
+            clicked = true;
+        });
+
+        search->click();
+        QTest::qWait(50);
+        QVERIFY(clicked);
+        QVERIFY(offGuiThread);
+        QCOMPARE(searches, 1);
+        QCOMPARE(opened.load(), 1);
+        QCOMPARE(dc->recordCount(), 5);
+        QCOMPARE(dc->absolutePosition(), 0);
     }
 
     void missingFileIsAnError()

@@ -1,10 +1,16 @@
 #include "BenchFigures.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QSaveFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <sys/resource.h>
 
 namespace bench {
@@ -59,6 +65,49 @@ double runProgram(const QString& program, const QStringList& arguments, const QS
         return -1;
     const double elapsed = double(clock.nsecsElapsed()) / 1e9;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? elapsed : -1;
+}
+
+QString benchCatalogue(bool* failed)
+{
+    *failed = false;
+    const QString archive = QStringLiteral(VELK_BENCH_ARCHIVE);
+    if (!QFileInfo::exists(archive)) {
+        std::printf("No está el archivo de prueba %s: no hay nada que medir.\n", VELK_BENCH_ARCHIVE);
+        return {};
+    }
+    const QString file = QStringLiteral(VELK_BENCH_DIR "/velk-bench-50k.mdb");
+    if (QFileInfo(file).size() > 0)
+        return file;
+    QDir().mkpath(QStringLiteral(VELK_BENCH_DIR));
+    const QString partial = file + QStringLiteral(".part");
+    std::printf("Descomprimiendo %s...\n", qPrintable(archive));
+    if (runProgram(QStringLiteral("gzip"), {QStringLiteral("-dc"), archive}, partial) < 0 || !QFile::rename(partial, file)) {
+        QFile::remove(partial);
+        std::printf("No se pudo descomprimir %s.\n", VELK_BENCH_ARCHIVE);
+        *failed = true;
+        return {};
+    }
+    return file;
+}
+
+QString figuresFile()
+{
+    return QStringLiteral(VELK_BENCH_DIR "/figures.json");
+}
+
+bool updateFigures(const Figures& figures)
+{
+    QJsonObject all;
+    QFile existing(figuresFile());
+    if (existing.open(QIODevice::ReadOnly))
+        all = QJsonDocument::fromJson(existing.readAll()).object();
+    existing.close();
+    for (const auto& [key, value] : figures)
+        all.insert(key, value);
+    QDir().mkpath(QStringLiteral(VELK_BENCH_DIR));
+    // Written whole or not at all: a benchmark stopped halfway leaves the other program's figures.
+    QSaveFile out(figuresFile());
+    return out.open(QIODevice::WriteOnly) && out.write(QJsonDocument(all).toJson()) >= 0 && out.commit();
 }
 
 }  // namespace bench

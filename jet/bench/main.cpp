@@ -1,10 +1,14 @@
 // velk-bench: how fast and how lean the engine is on a catalogue of 50,000 books and 10,000
-// periodicals. Prints, in one run:
-//  - the cold load of Libros (first open in this process) against `mdb-export <file> Libros`;
+// periodicals. Prints, in one run, and writes to the figures file:
+//  - the cold load of Libros (first open in this process) against `mdb-export <file> Libros`
+//    (cold_load_vs_mdb_export);
+//  - the peak anonymous resident memory of VELK and its reader process added up while Libros
+//    loads, against the file's size (memory_all_processes_vs_file);
 //  - a warm search as the books screen runs it (whole table in IdFicha order, then two `like`
 //    criteria, then the record count), median of many runs, against one plain memmem pass over
-//    the same columns' folded text;
+//    the same columns' folded text (search_vs_scan_floor);
 //  - the peak resident memory after loading both catalogue tables, against the file's size.
+#include "AnonMemory.h"
 #include "BenchFigures.h"
 #include "Database.h"
 #include "TableCache.h"
@@ -26,22 +30,6 @@ constexpr int kSearchRuns = 41;
 const char* const kWholeTable = "Select * from Libros order by Libros.IdFicha";
 const char* const kTwoCriteria =
     "Select * from Libros where Libros.Autor like '*garc*' and Libros.Año like '*18*' order by Libros.IdFicha";
-
-QString unpackedFile()
-{
-    const QString archive = QStringLiteral(VELK_BENCH_ARCHIVE);
-    const QString file = QStringLiteral(VELK_BENCH_DIR "/velk-bench-50k.mdb");
-    if (QFileInfo(file).size() > 0)
-        return file;
-    QDir().mkpath(QStringLiteral(VELK_BENCH_DIR));
-    const QString partial = file + QStringLiteral(".part");
-    std::printf("Descomprimiendo %s...\n", qPrintable(archive));
-    if (runProgram(QStringLiteral("gzip"), {QStringLiteral("-dc"), archive}, partial) < 0 || !QFile::rename(partial, file)) {
-        QFile::remove(partial);
-        return {};
-    }
-    return file;
-}
 
 // The floor of a search: one pass over the folded text of both searched columns.
 std::size_t scanFloor(const jet::Table& table)
@@ -71,25 +59,23 @@ double msSince(const QElapsedTimer& clock)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (!QFileInfo::exists(QStringLiteral(VELK_BENCH_ARCHIVE))) {
-        std::printf("No está el archivo de prueba %s: no hay nada que medir.\n", VELK_BENCH_ARCHIVE);
-        return 0;
-    }
-    const QString file = unpackedFile();
-    if (file.isEmpty()) {
-        std::printf("No se pudo descomprimir %s.\n", VELK_BENCH_ARCHIVE);
-        return 1;
-    }
+    bool failed = false;
+    const QString file = benchCatalogue(&failed);
+    if (file.isEmpty())
+        return failed ? 1 : 0;
     const double fileMb = double(QFileInfo(file).size()) / (1 << 20);
     std::printf("Archivo: %s (%.1f MiB)\n\n", qPrintable(file), fileMb);
 
     // Cold load against mdb-export, timed on either side of it.
     const double exportBefore = runProgram(QStringLiteral("mdb-export"), {file, QStringLiteral("Libros")});
     const CpuTimes cpu0 = cpuTimes();
+    AnonMemoryPeak memory("velk-mdbread");
+    memory.start();
     QElapsedTimer clock;
     clock.start();
     const auto libros = jet::loadTable(file, QStringLiteral("Libros"));
     const double coldMs = msSince(clock);
+    memory.stop();
     const CpuTimes cpu1 = cpuTimes();
     const double exportAfter = runProgram(QStringLiteral("mdb-export"), {file, QStringLiteral("Libros")});
     const CpuTimes cpu2 = cpuTimes();
@@ -100,12 +86,16 @@ int main(int argc, char** argv)
     const double exportMs = (exportBefore + exportAfter) / 2 * 1000;
     const double ourCpu = (cpu1.self - cpu0.self) + (cpu1.children - cpu0.children);
     const double exportCpu = cpu2.children - cpu1.children;
-    std::printf("Carga en frío de Libros (%d fichas): %.0f ms; mdb-export: %.0f ms (%.0f y %.0f)  -> %.2f  (meta <= 1.2)\n",
+    std::printf("Carga en frío de Libros (%d fichas): %.0f ms; mdb-export: %.0f ms (%.0f y %.0f)  -> %.2f  (meta <= 0.5)\n",
                 libros.value()->rowCount(), coldMs, exportMs, exportBefore * 1000, exportAfter * 1000,
                 coldMs / exportMs);
     std::printf("  tiempo de CPU: %.0f ms (VELK %.0f, velk-mdbread %.0f); mdb-export: %.0f ms  -> %.2f\n\n",
                 ourCpu * 1000, (cpu1.self - cpu0.self) * 1000, (cpu1.children - cpu0.children) * 1000,
                 exportCpu * 1000, ourCpu / exportCpu);
+    std::printf("Memoria anónima residente máxima durante la carga: %.1f MiB (VELK %.1f, velk-mdbread %.1f; "
+                "máximo del lector %.1f; %d muestras); archivo %.1f MiB  -> %.2f  (meta <= 1)\n\n",
+                memory.peakMib(), memory.selfAtPeakMib(), memory.peakMib() - memory.selfAtPeakMib(),
+                memory.childPeakMib(), memory.samples(), fileMb, memory.peakMib() / fileMb);
 
     // Warm search, as the books screen runs it.
     int found = -1;
@@ -132,7 +122,7 @@ int main(int argc, char** argv)
     const double searchMs = median(searches);
     const double floorMs = median(floors);
     std::printf("Búsqueda en caliente (%d fichas halladas): mediana %.2f ms; recorrido memmem: %.2f ms (%zu apariciones)"
-                "  -> %.2f  (meta <= 3)\n\n",
+                "  -> %.2f  (meta <= 2)\n\n",
                 found, searchMs, floorMs, hits, searchMs / floorMs);
 
     // Memory with both catalogue tables loaded.
@@ -146,5 +136,14 @@ int main(int argc, char** argv)
     std::printf("Memoria residente máxima con Libros y Revistas: %.1f MiB (ahora %.1f MiB; tablas %.1f MiB con el "
                 "texto plegado); archivo %.1f MiB  -> %.2f  (meta <= 1)\n",
                 peakMb, double(residentKb("VmRSS")) / 1024, tablesMb, fileMb, peakMb / fileMb);
+
+    const Figures figures{{QStringLiteral("cold_load_vs_mdb_export"), coldMs / exportMs},
+                          {QStringLiteral("memory_all_processes_vs_file"), memory.peakMib() / fileMb},
+                          {QStringLiteral("search_vs_scan_floor"), searchMs / floorMs}};
+    if (!updateFigures(figures)) {
+        std::printf("No se pudo escribir %s.\n", qPrintable(figuresFile()));
+        return 1;
+    }
+    std::printf("\nCifras escritas en %s.\n", qPrintable(figuresFile()));
     return 0;
 }

@@ -1,6 +1,7 @@
 // velk-mdbread: decodes one table of an Access file and writes it to standard output in the
-// wire format of WireFormat.h. VELK runs it as a child process, so that a damaged file that
-// makes libmdb crash or loop takes down only this process.
+// wire format of WireFormat.h, a chunk of rows at a time as they are decoded. VELK runs it as a
+// child process, so that a damaged file that makes libmdb crash or loop takes down only this
+// process.
 //
 //   velk-mdbread <file> <table>     the table, as the wire format
 //   velk-mdbread --version          one line: the program and its version
@@ -91,12 +92,13 @@ int run(const char* path, const char* tableName)
         return jet::ReaderExit::NotAccess;
     int status = jet::ReaderExit::Ok;
     {
-        jet::MdbDecoder decoder(mdb, std::uint64_t(info.st_size));
-        jet::wire::Table table;
-        switch (decoder.decode(tableName, table)) {
+        jet::MdbDecoder decoder(mdb, bytes.data(), std::uint64_t(info.st_size));
+        jet::wire::StreamWriter out(fileno(stdout));
+        switch (decoder.decode(tableName, out)) {
         case jet::DecodeStatus::Ok:
-            if (!jet::wire::write(fileno(stdout), table))
-                status = jet::ReaderExit::OutputClosed;
+            break;
+        case jet::DecodeStatus::Stopped:
+            status = jet::ReaderExit::OutputClosed;
             break;
         case jet::DecodeStatus::NoSuchTable:
             status = jet::ReaderExit::NoSuchTable;

@@ -5,9 +5,11 @@
 #include "Faults.h"
 #include "ReaderProcess.h"
 #include "TableCache.h"
+#include "WireFormat.h"
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <QTest>
 
 using namespace jet;
@@ -16,6 +18,36 @@ using namespace readerfixtures;
 namespace {
 
 const QString kDamaged = QStringLiteral("no es una base de datos de Access o está dañado");
+const QString kTimedOut = QStringLiteral("no terminó a tiempo");
+
+// A whole stream of a table "Siglas" of one text column, in three chunks of ten cells "AB":
+// 40 bytes of header, chunks of 128 bytes (row count, text bytes, 11 offsets, 1 null word, 20
+// bytes of text) from byte 40, 168 and 296, and the end from byte 424.
+constexpr int kStreamBytes = 444;
+QByteArray threeChunkStream()
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return {};
+    {
+        wire::Table table;
+        table.name = "Siglas";
+        table.columns = {wire::Column{"Sigla"}};
+        wire::StreamWriter out(file.handle());
+        out.begin(table, 30);
+        for (int chunk = 0; chunk < 3; ++chunk) {
+            for (int row = 0; row < 10; ++row) {
+                table.columns[0].arena += "AB";
+                table.columns[0].endCell();
+            }
+            out.takeRows(table);
+        }
+        if (!out.end(30))
+            return {};
+    }
+    file.seek(0);
+    return file.readAll();
+}
 
 }  // namespace
 
@@ -178,9 +210,9 @@ private slots:
         QTest::newRow("garbage") << "/bin/sh" << QStringList{"-c", "head -c 100000 /dev/urandom"} << kDamaged;
         QTest::newRow("endless garbage") << "/usr/bin/yes" << QStringList{} << kDamaged;
         QTest::newRow("silent success") << "/bin/true" << QStringList{} << kDamaged;
-        QTest::newRow("hang") << "/bin/sh" << QStringList{"-c", "exec sleep 60"} << QStringLiteral("no terminó a tiempo");
+        QTest::newRow("hang") << "/bin/sh" << QStringList{"-c", "exec sleep 60"} << kTimedOut;
         QTest::newRow("hang after a start")
-            << "/bin/sh" << QStringList{"-c", "printf VELKMDB1; exec sleep 60"} << QStringLiteral("no terminó a tiempo");
+            << "/bin/sh" << QStringList{"-c", "printf VELKMDB2; exec sleep 60"} << kTimedOut;
         QTest::newRow("missing program") << "/no/such/velk-mdbread" << QStringList{}
                                          << QStringLiteral("No se puede iniciar el lector");
     }
@@ -193,6 +225,43 @@ private slots:
         reader.setCommand(program, arguments);
         reader.setTimeLimit(300);
         const auto read = reader.readTable(fixture("velk-sample.mdb"), QStringLiteral("Libros"));
+        QVERIFY(!read.ok());
+        QVERIFY2(read.error().contains(message), qPrintable(read.error()));
+    }
+
+    // A reader that stops part of the way through its stream, and then ends (as when it finds
+    // damage after sending some rows) or goes silent: what it sent is never taken for the table.
+    void readerStoppingPartWay_data()
+    {
+        QTest::addColumn<int>("bytesSent");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("message");
+        const std::pair<const char*, int> cuts[] = {
+            {"between chunks", 168}, {"inside a chunk", 168 + 60}, {"before the end", 424}, {"inside the end", 440}};
+        for (const auto& [place, bytes] : cuts) {
+            QTest::addRow("ends %s", place) << bytes << false << kDamaged;
+            QTest::addRow("goes silent %s", place) << bytes << true << kTimedOut;
+        }
+        QTest::newRow("sends it whole") << kStreamBytes << false << QString();
+    }
+    void readerStoppingPartWay()
+    {
+        QFETCH(int, bytesSent);
+        QFETCH(bool, silent);
+        QFETCH(QString, message);
+        const QByteArray stream = threeChunkStream();
+        QCOMPARE(stream.size(), kStreamBytes);
+        const QString sent = scratch(QStringLiteral("flujo.bin"), stream.left(bytesSent));
+        ReaderProcess reader;
+        reader.setCommand(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("cat '%1'; %2").arg(sent, silent ? "exec sleep 60" : "exit 0")});
+        reader.setTimeLimit(300);
+        const auto read = reader.readTable(fixture("velk-sample.mdb"), QStringLiteral("Siglas"));
+        if (message.isEmpty()) {
+            QVERIFY2(read.ok(), qPrintable(read.error()));
+            QCOMPARE(read.value()->rowCount(), 30);
+            return;
+        }
         QVERIFY(!read.ok());
         QVERIFY2(read.error().contains(message), qPrintable(read.error()));
     }

@@ -1,12 +1,16 @@
 // The rich-text box: its look, the notice for a file it cannot show, reading again from the top,
-// and the two documents of the sample installation.
+// a file parsed once per change, and the two documents of the sample installation.
 #include "RichTextBox.h"
 #include "RtfTestHelpers.h"
 
 #include <QDir>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <memory>
 
 using namespace rtftest;
 
@@ -18,6 +22,9 @@ private slots:
     void notice();
     void documentReplacesTheNoticeOnceTheFileIsThere();
     void loadingAgainStartsFromTheTop();
+    void unchangedDocumentIsNotParsedAgain();
+    void changedDocumentIsParsedAgain_data();
+    void changedDocumentIsParsedAgain();
     void sampleDocuments_data();
     void sampleDocuments();
 };
@@ -97,6 +104,89 @@ void TestRichTextBox::loadingAgainStartsFromTheTop()
     QVERIFY(scroll->value() > 0);
     QVERIFY(box.loadFile());
     QCOMPARE(scroll->value(), 0);
+}
+
+namespace {
+
+const QDateTime kSomeTime(QDate(2024, 3, 1), QTime(12, 0));
+
+bool writeDocument(const QString& path, const QByteArray& rtf, const QDateTime& modified = kSomeTime)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(rtf) == rtf.size()
+        && file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+// A mark put into a box's document after loading: only that parsed document holds it, so a box
+// that shows it did not parse the file again.
+const QString kMark = u"[marca] "_qs;
+void mark(rtf::RichTextBox& box)
+{
+    QTextCursor(box.document()).insertText(kMark);
+}
+bool showsMark(const rtf::RichTextBox& box)
+{
+    return text(*box.document()).startsWith(kMark);
+}
+
+}  // namespace
+
+void TestRichTextBox::unchangedDocumentIsNotParsedAgain()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Reconstruccion.rtf"_qs);
+    QVERIFY(writeDocument(path, "{\\rtf1\\ansi Primera versi\\'f3n.\\par}"));
+    auto first = std::make_unique<rtf::RichTextBox>(path);
+    QVERIFY(first->loadFile());
+    mark(*first);
+    // The menu loaded again: a new box on the same file, and the old one loading again.
+    rtf::RichTextBox second(path);
+    QVERIFY(second.loadFile());
+    QVERIFY(showsMark(second));
+    QVERIFY(first->loadFile());
+    QVERIFY(showsMark(*first));
+    // The document outlives the box that parsed it.
+    first.reset();
+    rtf::RichTextBox third(path);
+    QVERIFY(third.loadFile());
+    QCOMPARE(text(*third.document()), kMark + u"Primera versión.\n"_qs);
+}
+
+void TestRichTextBox::changedDocumentIsParsedAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("rewritten, same size, later") << "rewritten";
+    QTest::newRow("longer, same time") << "longer";
+    QTest::newRow("replaced, same size and time") << "replaced";
+}
+
+void TestRichTextBox::changedDocumentIsParsedAgain()
+{
+    QFETCH(QString, change);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"DescripcioBase.rtf"_qs);
+    QVERIFY(writeDocument(path, "{\\rtf1\\ansi Primera.\\par}"));
+    rtf::RichTextBox first(path);
+    QVERIFY(first.loadFile());
+    mark(first);
+
+    QString expected = u"Segunda.\n"_qs;
+    if (change == u"rewritten") {
+        QVERIFY(writeDocument(path, "{\\rtf1\\ansi Segunda.\\par}", kSomeTime.addSecs(2)));
+    } else if (change == u"longer") {
+        QVERIFY(writeDocument(path, "{\\rtf1\\ansi Segunda, m\\'e1s larga.\\par}"));
+        expected = u"Segunda, más larga.\n"_qs;
+    } else {
+        // Another file put in its place, as a save does: only its identity differs.
+        const QString fresh = folder.filePath(u"nuevo.rtf"_qs);
+        QVERIFY(writeDocument(fresh, "{\\rtf1\\ansi Segunda.\\par}"));
+        QVERIFY(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0);
+    }
+    rtf::RichTextBox second(path);
+    QVERIFY(second.loadFile());
+    QCOMPARE(text(*second.document()), expected);
+    QVERIFY(first.loadFile());
+    QCOMPARE(text(*first.document()), expected);
 }
 
 void TestRichTextBox::sampleDocuments_data()

@@ -1,0 +1,43 @@
+#pragma once
+// Long work off the GUI thread, waited for the way a handler expects: the call returns the work's
+// value as if the work had run in place, while the windows go on painting under a busy cursor.
+//
+// While a handler waits, the reader's mouse, keys, wheel and touch and the requests to close a
+// window are dropped, not kept for later: no other handler starts in the middle of the waiting
+// one's steps, and none runs afterwards for a click made during the wait. Timers and painting go
+// on. What would end the program or destroy a screen while a handler waits (see whenNotWaiting)
+// happens only once the wait is over.
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace forms {
+
+namespace detail {
+void runWaiting(const std::function<void()>& work);
+}
+
+// Runs work on a worker thread and waits for it; runs it in place when called from another
+// thread than the GUI's, or without an application. What the work throws is thrown here again.
+template <class Work>
+auto waitFor(Work&& work) -> std::invoke_result_t<Work&>
+{
+    using Value = std::invoke_result_t<Work&>;
+    if constexpr (std::is_void_v<Value>) {
+        detail::runWaiting(work);
+    } else {
+        std::optional<Value> value;
+        detail::runWaiting([&] { value.emplace(work()); });
+        return std::move(*value);
+    }
+}
+
+// Whether a handler is waiting for work right now.
+bool isWaiting();
+
+// Runs action at once; while a handler waits, once the wait is over and the program is back
+// between events.
+void whenNotWaiting(std::function<void()> action);
+
+}  // namespace forms
