@@ -3,6 +3,7 @@
 #include "DataControl.h"
 #include "DataControls.h"
 #include "DataGrid.h"
+#include "Faults.h"
 #include "Installation.h"
 #include "LookupCombo.h"
 #include "MessageBox.h"
@@ -10,6 +11,7 @@
 #include "ReportControl.h"
 #include "ScreenNames.h"
 #include "ScreenRegistry.h"
+#include "TableDescriptions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -117,11 +119,15 @@ std::vector<CriterionInput> CatalogScreen::criteriaInputs() const
 
 bool CatalogScreen::refreshSelection()
 {
-    QString error;
-    if (selection_->refresh(&error))
+    const core::Result<void> refreshed = selection_->refresh();
+    if (refreshed)
         return true;
-    // A statement the engine refuses: the reader is told and keeps the criteria panel as it was.
-    showMessage(this, {error, QStringLiteral("Consulta no válida"), MessageIcon::Warning});
+    // The reader is told, and keeps the criteria panel as it was.
+    const bool refused = jet::faultOf(refreshed.failure()) == jet::Fault::RefusedStatement;
+    showMessage(this, {refused ? refreshed.error()
+                               : data::cannotRead(selection_->databaseName(), selection_->recordSource(), refreshed.failure()),
+                       refused ? QStringLiteral("Consulta no válida") : QStringLiteral("Error al leer el catálogo"),
+                       MessageIcon::Warning});
     return false;
 }
 

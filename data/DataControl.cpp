@@ -34,17 +34,15 @@ DataControl::DataControl(const QString& name, const QString& recordSource, QWidg
     layoutBar();
 }
 
-bool DataControl::refresh(QString* error)
+core::Result<void> DataControl::refresh()
 {
     // Reading a table can take seconds: the windows paint meanwhile (see Waiting.h).
     core::Result<jet::RecordSet> opened = forms::waitFor(
         [opener = opener_, path = databaseName_, source = recordSource_] { return opener(path, source); });
     if (!opened) {
-        if (error)
-            *error = opened.error();
         if (open_)
             recordSource_ = loadedSource_;  // the source always describes the set shown
-        return false;
+        return opened.failure();
     }
     set_ = std::move(opened).value();
     loadedSource_ = recordSource_;
@@ -54,7 +52,7 @@ bool DataControl::refresh(QString* error)
     emit currentChanged(position_);
     if (position_ >= 0)
         emit repositioned();
-    return true;
+    return {};
 }
 
 QVariant DataControl::fieldValue(const QString& fieldName) const

@@ -37,7 +37,7 @@ public:
     // reason when the engine fails, and then the previous set, current record and record source
     // stay as they were. The engine runs off the GUI thread while the windows paint and the
     // reader's input is dropped (forms::waitFor).
-    bool refresh(QString* error = nullptr);
+    core::Result<void> refresh();
     bool isOpen() const { return open_; }
 
     const jet::RecordSet& recordSet() const { return set_; }

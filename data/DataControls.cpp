@@ -3,6 +3,7 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "LookupCombo.h"
+#include "TableDescriptions.h"
 
 #include <QDir>
 
@@ -31,11 +32,9 @@ bool openAll(QWidget* screen, QString* error)
         return true;
     const QList<DataControl*> dataControls = screen->findChildren<DataControl*>();
     for (DataControl* dc : dataControls) {
-        QString reason;
-        if (!dc->refresh(&reason)) {
+        if (const core::Result<void> refreshed = dc->refresh(); !refreshed) {
             if (error)
-                *error = QStringLiteral("No se pudo abrir «%1» en la base de datos %2.\n\n%3")
-                             .arg(dc->recordSource(), QDir::toNativeSeparators(dc->databaseName()), reason);
+                *error = cannotRead(dc->databaseName(), dc->recordSource(), refreshed.failure());
             return false;
         }
     }

@@ -14,9 +14,18 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace forms;
+
+namespace {
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+}  // namespace
 
 class NavigationTest : public QObject {
     Q_OBJECT
@@ -33,6 +42,7 @@ private slots:
     void locationWindowOpensOnceAndCloses();
     void catalogueScreenAlwaysOpensFresh();
     void closingACatalogueScreenEndsTheProgram();
+    void menuStaysWhenTheCatalogueCannotOpen_data();
     void menuStaysWhenTheCatalogueCannotOpen();
 
 private:
@@ -241,17 +251,47 @@ void NavigationTest::closingACatalogueScreenEndsTheProgram()
     QTRY_COMPARE(ends_, 1);
 }
 
+// What the reader is told when the catalogue cannot be opened, in the reader's terms: which list
+// could not be read, then what is wrong with the file; the menu stays.
+void NavigationTest::menuStaysWhenTheCatalogueCannotOpen_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("file");  // what stands at VELK.mdb: nothing, a folder, or a fixture
+    QTest::addColumn<QString>("message");  // %1: the database path
+    QTest::newRow("missing file") << screens::kBooks << ""
+        << "No se puede leer la lista de lugares de los libros.\n\nNo se encuentra el archivo «%1».";
+    QTest::newRow("a folder") << screens::kPeriodicals << "folder"
+        << "No se puede leer la lista de lugares de las publicaciones periódicas.\n\n«%1» es una carpeta, no una "
+           "base de datos de Access.";
+    QTest::newRow("damaged file") << screens::kBooks << "damaged"
+        << "No se puede leer la lista de lugares de los libros.\n\nEl archivo «%1» no es una base de datos de Access "
+           "o está dañado.";
+    QTest::newRow("another database") << screens::kPeriodicals << "jet3-nwind.mdb"
+        << "No se puede leer la lista de lugares de las publicaciones periódicas.\n\nEl archivo «%1» no la tiene "
+           "(CatRev_Lugar): no es el catálogo de la biblioteca o está dañado.";
+}
+
 void NavigationTest::menuStaysWhenTheCatalogueCannotOpen()
 {
-    const QString missing = QDir::temp().filePath("velk-no-existe/VELK.mdb");
-    data::setDatabasePathForTests(missing);
+    QFETCH(QString, screen);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString database = folder.filePath("VELK.mdb");
+    if (file == "folder")
+        QVERIFY(QDir().mkpath(database));
+    else if (file == "damaged")
+        QVERIFY(writeFile(database, QByteArray(8192, 'x')));
+    else if (!file.isEmpty())
+        QVERIFY(QFile::copy(QStringLiteral(VELK_TESTDATA "/") + file, database));
+    data::setDatabasePathForTests(database);
     showScreen(screens::kMenu);
-    QVERIFY(click(screens::kMenu, "Command1"));
+    QVERIFY(click(screens::kMenu, screen == screens::kBooks ? "Command1" : "Command2"));
     data::setDatabasePathForTests(QString());
     QCOMPARE(messages_.size(), 1);
-    QVERIFY(messages_[0].text.contains(missing));
+    QCOMPARE(messages_[0].text, message.arg(QDir::toNativeSeparators(database)));
     QVERIFY(loaded(screens::kMenu));
-    QVERIFY(!loaded(screens::kBooks));
+    QVERIFY(!loaded(screen));
     QVERIFY(!loaded(screens::kLocationCodes));
     QCoreApplication::processEvents();
     QCOMPARE(ends_, 0);

@@ -2,6 +2,7 @@
 #include "AppScreens.h"
 #include "CatalogScreen.h"
 #include "DataControl.h"
+#include "Installation.h"
 #include "LookupCombo.h"
 #include "MessageBox.h"
 #include "ReportControl.h"
@@ -16,6 +17,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace forms;
@@ -45,6 +49,7 @@ private slots:
     void enterInACriterionRunsTheSearch_data();
     void enterInACriterionRunsTheSearch();
     void enterInAnOpenListPicksTheEntry();
+    void databaseFailingDuringASearchIsToldSo();
 
 private:
     CatalogScreen* open(const QString& screen);
@@ -430,6 +435,33 @@ void CatalogScreenTest::enterInAnOpenListPicksTheEntry()
     QCOMPARE(combo->text(), highlighted);
     QVERIFY(screen_->lastSearchFilter().isEmpty());  // no search ran
     QVERIFY(visible("Frame1"));
+}
+
+void CatalogScreenTest::databaseFailingDuringASearchIsToldSo()
+{
+    QTemporaryDir folder;
+    const QString database = folder.filePath("VELK.mdb");
+    QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"), database));
+    data::setDatabasePathForTests(database);
+    const bool opened = open(screens::kBooks);
+    data::setDatabasePathForTests(QString());
+    QVERIFY(opened);
+    // Another program replaces the catalogue with something that is not one.
+    QVERIFY(QFile::remove(database));
+    QFile damaged(database);
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(8192, 'x'));
+    damaged.close();
+
+    search({{"Check1", "Cervantes"}});
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages_[0].title, QString("Error al leer el catálogo"));
+    QCOMPARE(messages_[0].text, QString("No se puede leer el catálogo de libros.\n\nEl archivo «%1» no es una base de "
+                                        "datos de Access o está dañado.").arg(QDir::toNativeSeparators(database)));
+    QVERIFY(visible("Frame1"));
+    QVERIFY(screen_->control<QCheckBox>("Check1")->isChecked());
+    QCOMPARE(screen_->control<QLineEdit>("Text1")->text(), QString("Cervantes"));
+    QCOMPARE(data1()->recordCount(), 66);  // the whole catalogue, as it was read
 }
 
 QTEST_MAIN(CatalogScreenTest)

@@ -4,6 +4,7 @@
 #include "BoundViews.h"
 #include "DataControl.h"
 #include "DataControls.h"
+#include "Faults.h"
 #include "DataGrid.h"
 #include "GridView.h"
 #include "LookupCombo.h"
@@ -271,17 +272,30 @@ private slots:
         QCOMPARE(combo->text(), QStringLiteral("Nueva York"));
     }
 
+    // The failing data control's list is named in the reader's words, then the engine's reason;
+    // a table the file lacks is told as a file that is not the catalogue or is damaged.
+    void openAllNamesTheFailingSource_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("damaged") << int(jet::Fault::DamagedFile)
+            << "No se puede leer la lista de lugares de los libros.\n\nEl archivo «/ruta/VELK.mdb» está dañado.";
+        QTest::newRow("no such table") << int(jet::Fault::NoSuchTable)
+            << "No se puede leer la lista de lugares de los libros.\n\nEl archivo «/ruta/VELK.mdb» no la tiene "
+               "(CatLib_Lugares): no es el catálogo de la biblioteca o está dañado.";
+    }
     void openAllNamesTheFailingSource()
     {
+        QFETCH(int, fault);
+        QFETCH(QString, message);
         Sheet s(db_);
         s.data2()->setDatabaseName(QStringLiteral("/ruta/VELK.mdb"));
-        s.data2()->setOpener([](const QString&, const QString&) -> core::Result<jet::RecordSet> {
-            return core::Error{QStringLiteral("El archivo está dañado.")};
+        s.data2()->setOpener([fault](const QString& path, const QString&) -> core::Result<jet::RecordSet> {
+            return jet::fault(jet::Fault(fault), QStringLiteral("El archivo «%1» está dañado.").arg(path));
         });
         QString error;
         QVERIFY(!openAll(s.controls, &error));
-        QVERIFY2(error.contains(QStringLiteral("/ruta/VELK.mdb")), qPrintable(error));
-        QVERIFY2(error.contains(QStringLiteral("El archivo está dañado.")), qPrintable(error));
+        QCOMPARE(error, message);
         QVERIFY(s.data1()->isOpen());  // opened before the failing one, in table order
     }
 };

@@ -177,9 +177,9 @@ private slots:
         QSignalSpy reposition(dc.get(), &DataControl::repositioned);
         QSignalSpy replaced(dc.get(), &DataControl::recordSetChanged);
         dc->setRecordSource(QStringLiteral("Select * from Nada"));
-        QString error;
-        QVERIFY(!dc->refresh(&error));
-        QVERIFY2(error.contains(QStringLiteral("Select * from Nada")), qPrintable(error));
+        const auto refreshed = dc->refresh();
+        QVERIFY(!refreshed);
+        QVERIFY2(refreshed.error().contains(QStringLiteral("Select * from Nada")), qPrintable(refreshed.error()));
         QCOMPARE(dc->recordCount(), 5);
         QCOMPARE(dc->absolutePosition(), 2);
         QCOMPARE(dc->recordSource(), QStringLiteral("Libros"));
@@ -191,9 +191,9 @@ private slots:
     {
         const auto dc = make(QStringLiteral("Nada"));
         QSignalSpy reposition(dc.get(), &DataControl::repositioned);
-        QString error;
-        QVERIFY(!dc->refresh(&error));
-        QVERIFY(!error.isEmpty());
+        const auto refreshed = dc->refresh();
+        QVERIFY(!refreshed);
+        QVERIFY(!refreshed.error().isEmpty());
         QVERIFY(!dc->isOpen());
         QCOMPARE(dc->recordCount(), 0);
         QCOMPARE(dc->absolutePosition(), -1);
@@ -262,18 +262,20 @@ private slots:
         DataControl dc(QStringLiteral("Data1"), QStringLiteral("Siglas"));
         dc.setDatabaseName(QStringLiteral(VELK_TESTDATA "/velk-sample.mdb"));
         QSignalSpy reposition(&dc, &DataControl::repositioned);
-        QString error;
-        QVERIFY2(dc.refresh(&error), qPrintable(error));
+        auto refreshed = dc.refresh();
+        QVERIFY2(refreshed, qPrintable(refreshed.error()));
         QCOMPARE(dc.recordCount(), 16);
         QCOMPARE(dc.absolutePosition(), 0);
         QCOMPARE(dc.fieldValue(QStringLiteral("Sigla")).toString(), QStringLiteral("BN"));
         QCOMPARE(reposition.count(), 1);
         dc.setRecordSource(QStringLiteral("Select * from Siglas where Siglas.Sigla like 'B*'"));
-        QVERIFY2(dc.refresh(&error), qPrintable(error));
+        refreshed = dc.refresh();
+        QVERIFY2(refreshed, qPrintable(refreshed.error()));
         QVERIFY(dc.recordCount() > 1 && dc.recordCount() < 16);
         QCOMPARE(reposition.count(), 2);
         dc.setRecordSource(QStringLiteral("Select * from Siglas where Siglas.Sigla = 'ZZZ'"));
-        QVERIFY2(dc.refresh(&error), qPrintable(error));
+        refreshed = dc.refresh();
+        QVERIFY2(refreshed, qPrintable(refreshed.error()));
         QCOMPARE(dc.recordCount(), 0);
         QCOMPARE(dc.absolutePosition(), -1);
         QCOMPARE(reposition.count(), 2);
@@ -305,7 +307,7 @@ private slots:
         int searches = 0;
         connect(search, &QPushButton::clicked, dc, [&] {
             ++searches;
-            dc->refresh();
+            [[maybe_unused]] const auto refreshed = dc->refresh();
         });
         const QList<NavigationButton*> bar = dc->findChildren<NavigationButton*>();
         QCOMPARE(bar.size(), 4);
@@ -329,9 +331,9 @@ private slots:
     {
         DataControl dc(QStringLiteral("Data1"), QStringLiteral("Siglas"));
         dc.setDatabaseName(QStringLiteral("/no/existe/VELK.mdb"));
-        QString error;
-        QVERIFY(!dc.refresh(&error));
-        QVERIFY(!error.isEmpty());
+        const auto refreshed = dc.refresh();
+        QVERIFY(!refreshed);
+        QCOMPARE(refreshed.error(), QStringLiteral("No se encuentra el archivo «/no/existe/VELK.mdb»."));
         QCOMPARE(dc.absolutePosition(), -1);
     }
 };
