@@ -198,6 +198,8 @@ void CatalogScreen::showLocationCodes()
 
 void CatalogScreen::printSelection()
 {
+    // The print reads the catalogue as the screen shows it, even if the file changed since.
+    reportControl_->setShownTable(selection_->recordSet().sharedTable());
     reportControl_->setReportFile(data::installedFile(profile_.listReport));
     reportControl_->setSelectionFormula(lastSearchFilter_);
     reportControl_->run();
@@ -205,6 +207,7 @@ void CatalogScreen::printSelection()
 
 void CatalogScreen::printRecord()
 {
+    reportControl_->setShownTable(selection_->recordSet().sharedTable());
     reportControl_->setReportFile(data::installedFile(profile_.recordReport));
     const QVariant id = selection_->fieldValue(QStringLiteral("IdFicha"));
     reportControl_->setSelectionFormula(profile_.recordFilterPrefix + id.toString());

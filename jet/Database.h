@@ -33,6 +33,8 @@ public:
     QString text(int record, int field) const;    // display text; empty for no value
 
     const Table* table() const { return table_.get(); }
+    // The decoded table the set reads, as it was when the set was opened.
+    const std::shared_ptr<const Table>& sharedTable() const { return table_; }
     int tableRow(int record) const { return rows_ ? (*rows_)[record] : record; }
 
 private:

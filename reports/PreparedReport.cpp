@@ -17,7 +17,7 @@ QString PreparedReport::valueText(int record, int item, int part) const
 }
 
 core::Result<PreparedReport> prepareReport(const QString& databasePath, const QString& reportFile,
-                                          const QString& selectionFormula)
+                                          const QString& selectionFormula, std::shared_ptr<const jet::Table> shown)
 {
     core::Result<ReportDefinition> definition = loadReportFile(reportFile);
     if (!definition)
@@ -29,10 +29,14 @@ core::Result<PreparedReport> prepareReport(const QString& databasePath, const QS
     PreparedReport report;
     report.definition = std::move(definition).value();
     const ReportDefinition& def = report.definition;
-    core::Result<jet::RecordSet> records = jet::openRecordSource(databasePath, def.table);
-    if (!records)
-        return core::Error{QStringLiteral("No se pueden leer los datos del informe «%1»: %2").arg(reportFile, records.error())};
-    report.records = std::move(records).value();
+    if (shown && shown->name().compare(def.table, Qt::CaseInsensitive) == 0) {
+        report.records = jet::RecordSet(std::move(shown), nullptr);
+    } else {
+        core::Result<jet::RecordSet> records = jet::openRecordSource(databasePath, def.table);
+        if (!records)
+            return core::Error{QStringLiteral("No se pueden leer los datos del informe «%1»: %2").arg(reportFile, records.error())};
+        report.records = std::move(records).value();
+    }
 
     for (const BodyItem& item : def.body) {
         std::vector<int>& itemColumns = report.columns.emplace_back();

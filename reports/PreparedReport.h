@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace reports {
@@ -25,7 +26,11 @@ struct PreparedReport {
 
 // Reads the report file, parses the formula, opens the report's table and keeps the records for
 // which the formula holds. Each refusal is a Spanish message naming the file or the problem.
+// `shown` is the table as the screen that prints shows it: a report on that table reads it rather
+// than the file as it is now, so that what is printed is what the reader selected, even if
+// another program has changed the file since.
 core::Result<PreparedReport> prepareReport(const QString& databasePath, const QString& reportFile,
-                                          const QString& selectionFormula);
+                                          const QString& selectionFormula,
+                                          std::shared_ptr<const jet::Table> shown = nullptr);
 
 }  // namespace reports

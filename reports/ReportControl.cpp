@@ -54,7 +54,9 @@ std::shared_ptr<const PreparedReport> ReportControl::prepare()
 {
     // Reading the report's table can take seconds: the windows paint meanwhile.
     core::Result<PreparedReport> report = forms::waitFor(
-        [path = databasePath_, file = reportFile_, formula = selectionFormula_] { return prepareReport(path, file, formula); });
+        [path = databasePath_, file = reportFile_, formula = selectionFormula_, shown = shownTable_] {
+            return prepareReport(path, file, formula, shown);
+        });
     if (!report) {
         warn(report.error());
         return nullptr;

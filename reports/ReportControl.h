@@ -17,6 +17,10 @@
 
 class QWidget;
 
+namespace jet {
+class Table;
+}
+
 namespace reports {
 
 struct PreparedReport;
@@ -35,6 +39,8 @@ public:
     void setReportFile(const QString& path) { reportFile_ = path; }
     const QString& selectionFormula() const { return selectionFormula_; }
     void setSelectionFormula(const QString& formula) { selectionFormula_ = formula; }
+    // The table as the screen shows it; a report on that table prints from it (see prepareReport).
+    void setShownTable(std::shared_ptr<const jet::Table> table) { shownTable_ = std::move(table); }
 
     // Runs the report with the settings in force.
     void run();
@@ -67,6 +73,7 @@ private:
     QString reportTitle_;
     QString reportFile_;
     QString selectionFormula_;
+    std::shared_ptr<const jet::Table> shownTable_;
     int runCount_ = 0;
     std::optional<RunSettings> lastRun_;
     QPointer<ReportPreviewWindow> preview_;

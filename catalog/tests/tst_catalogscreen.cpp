@@ -50,6 +50,7 @@ private slots:
     void enterInACriterionRunsTheSearch();
     void enterInAnOpenListPicksTheEntry();
     void databaseFailingDuringASearchIsToldSo();
+    void printsWhatTheScreenShowsAfterTheFileChanged();
 
 private:
     CatalogScreen* open(const QString& screen);
@@ -462,6 +463,45 @@ void CatalogScreenTest::databaseFailingDuringASearchIsToldSo()
     QVERIFY(screen_->control<QCheckBox>("Check1")->isChecked());
     QCOMPARE(screen_->control<QLineEdit>("Text1")->text(), QString("Cervantes"));
     QCOMPARE(data1()->recordCount(), 66);  // the whole catalogue, as it was read
+}
+
+// Another program replaces the catalogue between the search and "Imprimir": the list printed is
+// the one on the screen, and so is the record of "Imprimir ficha".
+void CatalogScreenTest::printsWhatTheScreenShowsAfterTheFileChanged()
+{
+    QTemporaryDir folder;
+    const QString database = folder.filePath("VELK.mdb");
+    QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"), database));
+    data::setDatabasePathForTests(database);
+    const bool opened = open(screens::kBooks);
+    data::setDatabasePathForTests(QString());
+    QVERIFY(opened);
+    search({{"Check6", "18"}});
+    QList<qint64> shown;
+    const jet::RecordSet& found = data1()->recordSet();
+    for (int record = 0; record < found.recordCount(); ++record)
+        shown << found.value(record, found.fieldIndex(u"IdFicha")).toLongLong();
+    QVERIFY(shown.size() > 1);
+    QVERIFY(QFile::remove(database));
+    QVERIFY(QFile::copy(QStringLiteral(VELK_TESTDATA "/velk-empty.mdb"), database));
+
+    const auto printedIds = [this] {
+        const reports::PreparedReport& report = screen_->reportControl()->preview()->report();
+        QList<qint64> ids;
+        for (int record : report.selected)
+            ids << report.records.value(record, report.records.fieldIndex(u"IdFicha")).toLongLong();
+        return ids;
+    };
+    click("Command1");  // "Imprimir"
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.value(0).text));
+    QVERIFY(screen_->reportControl()->preview());
+    QCOMPARE(printedIds(), shown);
+
+    QVERIFY(moveToRecord(int(shown[1])));
+    click("Command5");
+    click("Command9");  // "Imprimir ficha"
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.value(0).text));
+    QCOMPARE(printedIds(), QList<qint64>{shown[1]});
 }
 
 QTEST_MAIN(CatalogScreenTest)
