@@ -2,6 +2,7 @@
 
 #include "Interpreter.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace rtf {
@@ -28,7 +29,12 @@ core::Result<void> read(const QByteArray& rtf, QTextDocument& into)
 
     const bool undo = into.isUndoRedoEnabled();
     into.setUndoRedoEnabled(false);
+    // One edit for the whole document: Qt works out where its tables lie once, at the end, rather
+    // than over the whole document after every table and row.
+    QTextCursor edit(&into);
+    edit.beginEditBlock();
     Interpreter(rtf, into).run();
+    edit.endEditBlock();
     into.setUndoRedoEnabled(undo);
     return {};
 }
