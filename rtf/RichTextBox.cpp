@@ -3,6 +3,7 @@
 #include "DocumentCache.h"
 #include "FileStamp.h"
 #include "RtfReader.h"
+#include "Waiting.h"
 #include "Twips.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QThread>
 
 namespace rtf {
 
@@ -56,7 +58,15 @@ bool RichTextBox::loadFile()
             return true;
         }
     }
-    core::Result<std::shared_ptr<QTextDocument>> parsed = parseFile();
+    // A long document takes seconds to parse: it is parsed off the GUI thread while the windows
+    // paint (see Waiting.h), and handed to the GUI thread that shows it.
+    QThread* const guiThread = thread();
+    core::Result<std::shared_ptr<QTextDocument>> parsed = forms::waitFor([this, guiThread] {
+        core::Result<std::shared_ptr<QTextDocument>> document = parseFile();
+        if (document)
+            document.value()->moveToThread(guiThread);
+        return document;
+    });
     if (!parsed) {
         showNotice(parsed.error());
         return false;

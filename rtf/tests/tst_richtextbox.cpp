@@ -221,6 +221,8 @@ void TestRichTextBox::sampleDocuments()
     rtf::RichTextBox box(QStringLiteral(VELK_SAMPLE_DIR "/") + file);
     QVERIFY(box.loadFile());
     QTextDocument& document = *box.document();
+    // Parsed on another thread, the document belongs to the GUI thread that shows it.
+    QCOMPARE(document.thread(), box.thread());
     for (const QString& heading : headings) {
         const QTextCursor at = cursorAt(document, heading);
         QVERIFY2(!at.isNull(), qPrintable(heading));
