@@ -1,24 +1,35 @@
 #include "ReportPdf.h"
 
-#include "ReportRenderer.h"
-
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace reports {
 
-core::Result<int> writeReportPdf(const PreparedReport& report, const QString& pdfPath, const QString& documentTitle,
-                                QDate printDate)
+core::Result<ReportRenderer::Outcome> writeReportPdf(std::shared_ptr<const PreparedReport> report, QDate printDate,
+                                                     const Pagination& known, const QString& pdfPath,
+                                                     const QString& documentTitle, WorkMonitor& monitor)
 {
-    QPdfWriter writer(pdfPath);
-    writer.setTitle(documentTitle);
-    writer.setCreator(QStringLiteral("VELK"));
-    writer.setResolution(600);
-    const ReportRenderer renderer(report, printDate);
-    renderer.applyPageSetup(&writer);
-    const int pages = renderer.render(&writer);
-    if (pages == 0)
-        return core::Error{QStringLiteral("No se puede escribir el archivo PDF «%1».").arg(pdfPath)};
-    return pages;
+    const core::Error cannotWrite{QStringLiteral("No se puede escribir el archivo PDF «%1».").arg(pdfPath)};
+    QSaveFile file(pdfPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotWrite;
+    ReportRenderer renderer(std::move(report), printDate);
+    ReportRenderer::Outcome outcome{ReportRenderer::End::DeviceFailed, 0};
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(documentTitle);
+        writer.setCreator(QStringLiteral("VELK"));
+        writer.setResolution(LayoutDevice::kDpi);
+        renderer.applyPageSetup(&writer);
+        outcome = renderer.render(&writer, known, monitor);
+    }  // the writer finishes the file here
+    if (outcome.end == ReportRenderer::End::DeviceFailed)
+        return cannotWrite;
+    if (outcome.end == ReportRenderer::End::Cancelled)
+        return outcome;  // the passing file goes with `file`
+    if (!file.commit())
+        return cannotWrite;
+    return outcome;
 }
 
 }  // namespace reports
