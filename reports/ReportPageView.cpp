@@ -15,6 +15,7 @@ constexpr qreal kZoomStep = 1.25;
 constexpr qreal kMinScale = 0.02;
 constexpr qreal kMaxScale = 0.5;
 const QColor groundColour(0x80, 0x80, 0x80);
+const QColor shadowColour(0x50, 0x50, 0x50);
 
 }  // namespace
 
@@ -29,10 +30,8 @@ void ReportPageView::setPages(ReportRenderer* renderer, const Pagination* pagina
     renderer_ = renderer;
     pagination_ = pagination;
     pictures_.clear();
-    shownPage_ = -1;
     updateScrollBars();
     setCurrentPage(0);
-    noteCurrentPage();
     viewport()->update();
 }
 
@@ -40,7 +39,6 @@ void ReportPageView::pagesChanged()
 {
     updateScrollBars();
     viewport()->update();
-    noteCurrentPage();
 }
 
 QSizeF ReportPageView::paperSize() const
@@ -50,17 +48,9 @@ QSizeF ReportPageView::paperSize() const
 
 qreal ReportPageView::scale() const
 {
-    const QSizeF paper = paperSize();
-    const qreal toWidth = (viewport()->width() - 2 * kGap) / paper.width();
-    switch (zoom_) {
-    case Zoom::FitWidth:
-        return std::clamp(toWidth, kMinScale, kMaxScale);
-    case Zoom::FitPage:
-        return std::clamp(std::min(toWidth, (viewport()->height() - 2 * kGap) / paper.height()), kMinScale, kMaxScale);
-    case Zoom::Fixed:
-        break;
-    }
-    return fixedScale_;
+    if (zoom_ == Zoom::Fixed)
+        return fixedScale_;
+    return std::clamp((viewport()->width() - 2 * kGap) / paperSize().width(), kMinScale, kMaxScale);
 }
 
 QSize ReportPageView::pageSize() const
@@ -85,10 +75,8 @@ void ReportPageView::updateScrollBars()
     horizontalScrollBar()->setPageStep(viewport()->width());
 }
 
-int ReportPageView::currentPage() const
+int ReportPageView::pageAtMiddle() const
 {
-    if (!pagination_)
-        return 0;
     const int middle = verticalScrollBar()->value() + viewport()->height() / 2 - kGap;
     return std::clamp(middle / std::max(1, pageStep()), 0, pagination_->pageCount() - 1);
 }
@@ -98,15 +86,16 @@ void ReportPageView::setCurrentPage(int page)
     if (!pagination_)
         return;
     page = std::clamp(page, 0, pagination_->pageCount() - 1);
+    turning_ = true;
     verticalScrollBar()->setValue(page * pageStep());
-    noteCurrentPage();
+    turning_ = false;
+    noteCurrentPage(page);
 }
 
-void ReportPageView::noteCurrentPage()
+void ReportPageView::noteCurrentPage(int page)
 {
-    const int page = currentPage();
-    if (page != shownPage_) {
-        shownPage_ = page;
+    if (page != currentPage_) {
+        currentPage_ = page;
         emit currentPageChanged(page);
     }
 }
@@ -134,11 +123,6 @@ void ReportPageView::zoomOut()
 void ReportPageView::fitToWidth()
 {
     setZoom(Zoom::FitWidth);
-}
-
-void ReportPageView::fitInView()
-{
-    setZoom(Zoom::FitPage);
 }
 
 QImage ReportPageView::pageImage(int page, qreal scale) const
@@ -171,22 +155,26 @@ const QImage& ReportPageView::picture(int page)
     return pictures_.back().image;
 }
 
+QRect ReportPageView::pageRect(int page) const
+{
+    const QSize size = pageSize();
+    const int left = std::max(kGap, (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
+    return QRect(QPoint(left, kGap + page * pageStep() - verticalScrollBar()->value()), size);
+}
+
 void ReportPageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), groundColour);
     if (!renderer_ || !pagination_)
         return;
-    const QSize page = pageSize();
-    const int left = std::max(kGap, (viewport()->width() - page.width()) / 2) - horizontalScrollBar()->value();
-    const int top = verticalScrollBar()->value();
-    const int first = std::max(0, (top - kGap) / pageStep());
+    const int first = std::max(0, (verticalScrollBar()->value() - kGap) / pageStep());
     for (int p = first; p < pagination_->pageCount(); ++p) {
-        const int y = kGap + p * pageStep() - top;
-        if (y >= viewport()->height())
+        const QRect place = pageRect(p);
+        if (place.top() >= viewport()->height())
             break;
-        painter.fillRect(QRect(QPoint(left + 3, y + 3), page), QColor(0x50, 0x50, 0x50));
-        painter.drawImage(QPoint(left, y), picture(p));
+        painter.fillRect(place.translated(3, 3), shadowColour);
+        painter.drawImage(place.topLeft(), picture(p));
         emit pagePainted(p);
     }
 }
@@ -203,7 +191,8 @@ void ReportPageView::resizeEvent(QResizeEvent* event)
 void ReportPageView::scrollContentsBy(int, int)
 {
     viewport()->update();
-    noteCurrentPage();
+    if (!turning_ && pagination_)
+        noteCurrentPage(pageAtMiddle());
 }
 
 }  // namespace reports

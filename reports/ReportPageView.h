@@ -24,14 +24,16 @@ public:
     // that is no longer the one known are painted again.
     void pagesChanged();
 
-    int currentPage() const;  // from 0: the page at the middle of the view
+    // From 0: the page last turned to, or else the page at the middle of the view.
+    int currentPage() const { return currentPage_; }
     void setCurrentPage(int page);
 
     void zoomIn();
     void zoomOut();
     void fitToWidth();
-    void fitInView();
 
+    // Where a page is in the viewport.
+    QRect pageRect(int page) const;
     // One page as the view paints it, at `scale` view pixels to a layout unit.
     QImage pageImage(int page, qreal scale) const;
 
@@ -45,7 +47,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    enum class Zoom { FitWidth, FitPage, Fixed };
+    enum class Zoom { FitWidth, Fixed };
     struct Picture {
         int page;
         int pageCount;
@@ -60,14 +62,16 @@ private:
     void setZoom(Zoom zoom, qreal fixedScale = 0);
     void updateScrollBars();
     const QImage& picture(int page);
-    void noteCurrentPage();
+    int pageAtMiddle() const;
+    void noteCurrentPage(int page);
 
     ReportRenderer* renderer_ = nullptr;
     const Pagination* pagination_ = nullptr;
     Zoom zoom_ = Zoom::FitWidth;
     qreal fixedScale_ = 0;
     std::vector<Picture> pictures_;
-    int shownPage_ = -1;
+    int currentPage_ = 0;
+    bool turning_ = false;  // scrolling to a page turned to
 };
 
 }  // namespace reports

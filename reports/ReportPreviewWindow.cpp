@@ -40,7 +40,6 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<const PreparedReport> r
     tools->addAction(QStringLiteral("Ampliar"), view_, &ReportPageView::zoomIn);
     tools->addAction(QStringLiteral("Reducir"), view_, &ReportPageView::zoomOut);
     tools->addAction(QStringLiteral("Ancho de página"), view_, &ReportPageView::fitToWidth);
-    tools->addAction(QStringLiteral("Página entera"), view_, &ReportPageView::fitInView);
     tools->addSeparator();
     tools->addAction(QStringLiteral("Cerrar"), this, &QWidget::close);
 
