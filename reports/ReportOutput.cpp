@@ -24,7 +24,7 @@ bool savePdfFile(QWidget* parent, const ReportRun& run, const QString& pdfPath)
     WorkMonitor monitor;
     std::optional<core::Result<ReportRenderer::Outcome>> written;
     runWithProgress(parent, {run.title, QStringLiteral("Guardando la página %1 de %2…")}, monitor, [&] {
-        written = writeReportPdf(run.report, run.printDate, run.pages, pdfPath, run.title, monitor);
+        written = writeReportPdf(PdfRun{run.report, run.printDate, run.title, run.pages}, pdfPath, monitor);
     });
     if (!written->ok()) {
         warn(parent, run, written->error());

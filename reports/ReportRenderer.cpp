@@ -34,33 +34,46 @@ QStringList ReportRenderer::pageTexts(FlowPosition top, int page, int pageCount)
     return frame_.headerTexts() + flow_.composePage(top).lineTexts() + QStringList{PageFrame::footerText(page, pageCount)};
 }
 
-ReportRenderer::Outcome ReportRenderer::render(QPagedPaintDevice* device, Pagination pagination, WorkMonitor& monitor)
+bool ReportRenderer::findAllPages(Pagination& pagination, WorkMonitor& monitor)
 {
     while (!pagination.complete()) {
         if (monitor.cancelled())
-            return {End::Cancelled, 0};
+            return false;
         findPages(pagination, kPagesPerStep);
         monitor.report(WorkMonitor::Stage::FindingPages, pagination.complete() ? blockCount() : pagination.blocksDone(),
                        blockCount());
     }
+    return true;
+}
+
+ReportRenderer::Outcome ReportRenderer::paintPages(QPagedPaintDevice* device, const Pagination& pagination, int first,
+                                                   int end, WorkMonitor& monitor)
+{
     QPainter painter;
     if (!painter.begin(device))
         return {End::DeviceFailed, 0};
     painter.scale(device->logicalDpiX() / qreal(LayoutDevice::kDpi), device->logicalDpiY() / qreal(LayoutDevice::kDpi));
     const int pages = pagination.pageCount();
-    for (int page = 0; page < pages; ++page) {
+    for (int page = first; page < end; ++page) {
         if (monitor.cancelled()) {
             if (auto* printer = dynamic_cast<QPrinter*>(device))
                 printer->abort();  // nothing of the run reaches the printer
-            return {End::Cancelled, page};
+            return {End::Cancelled, page - first};
         }
-        if (page > 0)
+        if (page > first)
             device->newPage();
         paintPage(painter, pagination.start(page), page, pages);
-        monitor.report(WorkMonitor::Stage::Painting, page + 1, pages);
+        monitor.pagePainted(pages);
     }
     painter.end();
-    return {End::Done, pages};
+    return {End::Done, end - first};
+}
+
+ReportRenderer::Outcome ReportRenderer::render(QPagedPaintDevice* device, Pagination pagination, WorkMonitor& monitor)
+{
+    if (!findAllPages(pagination, monitor))
+        return {End::Cancelled, 0};
+    return paintPages(device, pagination, 0, pagination.pageCount(), monitor);
 }
 
 }  // namespace reports

@@ -41,9 +41,13 @@ public:
         End end;
         int pages;
     };
-    // Paints every page on a printer or PDF writer: first finds the pages not yet found (the
-    // count on each page is the final one), then paints them one after the other. Stops between
-    // two pages once the monitor is cancelled.
+    // Finds the pages not yet found. False when the monitor was cancelled first.
+    bool findAllPages(Pagination& pagination, WorkMonitor& monitor);
+    // Paints pages `first` to `end` (not included) of a complete pagination on a printer or PDF
+    // writer, one after the other, each with the final count. Stops between two pages once the
+    // monitor is cancelled.
+    Outcome paintPages(QPagedPaintDevice* device, const Pagination& pagination, int first, int end, WorkMonitor& monitor);
+    // Finds the pages, then paints them all.
     Outcome render(QPagedPaintDevice* device, Pagination pagination, WorkMonitor& monitor);
 
 private:

@@ -19,6 +19,12 @@ public:
         const QMutexLocker lock(&mutex_);
         progress_ = {stage, done, total};
     }
+    // One more page painted of `total`, by whichever thread painted it.
+    void pagePainted(int total)
+    {
+        const QMutexLocker lock(&mutex_);
+        progress_ = {Stage::Painting, progress_.stage == Stage::Painting ? progress_.done + 1 : 1, total};
+    }
     Progress progress() const
     {
         const QMutexLocker lock(&mutex_);

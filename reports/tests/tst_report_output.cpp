@@ -68,6 +68,7 @@ private slots:
     void previewPagesAreThePagesOfThePdf_data();
     void previewPagesAreThePagesOfThePdf();
     void previewFindsThePagesOfOneRun();
+    void progressReachesItsEnd_data();
     void progressReachesItsEnd();
     void cancelledPdfStopsAndLeavesNoFile_data();
     void cancelledPdfStopsAndLeavesNoFile();
@@ -161,14 +162,22 @@ void ReportOutputTest::previewFindsThePagesOfOneRun()
         QCOMPARE(window->pageTexts(page), renderer.pageTexts(pages.start(page), page, pages.pageCount()));
 }
 
+void ReportOutputTest::progressReachesItsEnd_data()
+{
+    QTest::addColumn<int>("parts");
+    QTest::newRow("in one part") << 1;
+    QTest::newRow("in three parts") << 3;
+}
+
 void ReportOutputTest::progressReachesItsEnd()
 {
+    QFETCH(int, parts);
     QString error;
     const auto run = longRun(2, &error);
     QVERIFY2(run, qPrintable(error));
     WorkMonitor monitor;
-    const auto written = writeReportPdf(run, printDate, Pagination(), dir_.filePath(QStringLiteral("entero.pdf")),
-                                        booksTitle, monitor);
+    const auto written = writeReportPdf(PdfRun{run, printDate, booksTitle, {}, parts}, dir_.filePath(QStringLiteral("entero.pdf")),
+                                        monitor);
     QVERIFY2(written.ok(), qPrintable(written.ok() ? QString() : written.error()));
     const int pages = countPages(run);
     QCOMPARE(written.value().end, ReportRenderer::End::Done);
@@ -184,15 +193,18 @@ void ReportOutputTest::cancelledPdfStopsAndLeavesNoFile_data()
 {
     QTest::addColumn<bool>("fileThere");  // a file of that name before the run
     QTest::addColumn<bool>("pagesKnown");  // the preview had found the pages before
-    QTest::newRow("new file, while counting") << false << false;
-    QTest::newRow("new file, while painting") << false << true;
-    QTest::newRow("file there, while painting") << true << true;
+    QTest::addColumn<int>("parts");
+    QTest::newRow("new file, while counting") << false << false << 1;
+    QTest::newRow("new file, while painting") << false << true << 1;
+    QTest::newRow("file there, while painting") << true << true << 1;
+    QTest::newRow("file there, while painting in parts") << true << true << 2;
 }
 
 void ReportOutputTest::cancelledPdfStopsAndLeavesNoFile()
 {
     QFETCH(bool, fileThere);
     QFETCH(bool, pagesKnown);
+    QFETCH(int, parts);
     QString error;
     const auto run = longRun(100, &error);
     QVERIFY2(run, qPrintable(error));
@@ -210,7 +222,7 @@ void ReportOutputTest::cancelledPdfStopsAndLeavesNoFile()
     WorkMonitor monitor;
     std::optional<core::Result<ReportRenderer::Outcome>> written;
     std::unique_ptr<QThread> work(QThread::create([&] {
-        written = writeReportPdf(run, printDate, known, pdf, booksTitle, monitor);
+        written = writeReportPdf(PdfRun{run, printDate, booksTitle, known, parts}, pdf, monitor);
     }));
     work->start();
     const WorkMonitor::Stage stage = pagesKnown ? WorkMonitor::Stage::Painting : WorkMonitor::Stage::FindingPages;
@@ -221,7 +233,7 @@ void ReportOutputTest::cancelledPdfStopsAndLeavesNoFile()
     QVERIFY(written && written->ok());
     QCOMPARE(written->value().end, ReportRenderer::End::Cancelled);
     QVERIFY(monitor.progress().done < monitor.progress().total);  // stopped before the end
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), fileThere ? QStringList{"informe.pdf"} : QStringList());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), fileThere ? QStringList{"informe.pdf"} : QStringList());
     if (fileThere)
         QCOMPARE(readFile(pdf), oldContents);
 }
@@ -253,7 +265,7 @@ void ReportOutputTest::cancelInTheDialogStopsTheSave()
     QVERIFY(modal);
     QVERIFY(!look.isActive());  // it was cancelled, not finished
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(u'\n')));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"informe.pdf"});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"informe.pdf"});
     QCOMPARE(readFile(pdf), oldContents);
     QVERIFY(window->isVisible());
 }
