@@ -4,11 +4,12 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 namespace reports {
 namespace {
+
+constexpr qsizetype kWriteAtOnce = 1 << 16;
 
 struct PdfObject {
     int number;
@@ -20,12 +21,13 @@ struct Part {
     QIODevice* file = nullptr;
     qint64 table = 0;               // where the cross-reference table starts
     std::vector<PdfObject> objects;  // in the order they lie in the file
+    std::vector<int> byNumber;       // object number: its place in `objects`, or -1
     int catalogue = -1;
     int information = -1;
     int pageTree = -1;
     std::vector<int> pages;
     int pageCount = 0;
-    std::map<int, int> numbers;  // the part's object numbers, numbered anew
+    std::vector<int> numbers;    // object number: its number in the joined file, or -1
     QString tag;                 // six capital letters before the names of the part's fonts
 };
 
@@ -51,9 +53,34 @@ int referenceAfter(const QByteArray& text, const char* key)
 
 const PdfObject* findObject(const Part& part, int number)
 {
-    const auto found = std::find_if(part.objects.begin(), part.objects.end(), [&](const PdfObject& o) { return o.number == number; });
-    return found == part.objects.end() ? nullptr : &*found;
+    const int at = number >= 0 && std::size_t(number) < part.byNumber.size() ? part.byNumber[std::size_t(number)] : -1;
+    return at < 0 ? nullptr : &part.objects[std::size_t(at)];
 }
+
+// The object's number in the joined file, or -1 when the joined file leaves it out.
+int newNumber(const Part& part, int number)
+{
+    return number >= 0 && std::size_t(number) < part.numbers.size() ? part.numbers[std::size_t(number)] : -1;
+}
+
+// Reads one line after another out of a text, without copying it.
+class Lines {
+public:
+    explicit Lines(const QByteArray& text) : text_(text) {}
+    bool atEnd() const { return at_ >= text_.size(); }
+    QByteArrayView next()
+    {
+        const qsizetype end = text_.indexOf('\n', at_);
+        const QByteArrayView line = QByteArrayView(text_).sliced(at_, (end < 0 ? text_.size() : end) - at_);
+        at_ = end < 0 ? text_.size() : end + 1;
+        return line.trimmed();
+    }
+    QByteArray rest() const { return text_.mid(at_); }
+
+private:
+    const QByteArray& text_;
+    qsizetype at_ = 0;
+};
 
 QByteArray objectText(const Part& part, int number)
 {
@@ -71,30 +98,47 @@ core::Result<void> readCrossReferences(Part& part)
         return refused(QStringLiteral("no se halla la tabla de referencias"));
     bool number = false;
     part.table = tail.mid(start + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&number);
-    const QList<QByteArray> lines = readSpan(file, part.table, size).split('\n');
-    if (!number || lines.value(0).trimmed() != "xref")
-        return refused(QStringLiteral("la tabla de referencias no es la esperada"));
-    qsizetype line = 1;
-    while (line < lines.size() && !lines[line].trimmed().startsWith("trailer")) {
-        const QList<QByteArray> section = lines[line++].trimmed().split(' ');
-        const int first = section.value(0).toInt();
-        const int count = section.value(1).toInt();
-        for (int entry = 0; entry < count; ++entry, ++line) {
-            const QList<QByteArray> fields = lines.value(line).trimmed().split(' ');
-            if (fields.size() != 3)
-                return refused(QStringLiteral("la tabla de referencias no es la esperada"));
-            if (fields[2] == "n")
-                part.objects.push_back(PdfObject{first + entry, fields[0].toLongLong(), 0});
+    const core::Error unexpected = refused(QStringLiteral("la tabla de referencias no es la esperada"));
+    const QByteArray table = readSpan(file, part.table, size);
+    Lines lines(table);
+    if (!number || lines.next() != "xref")
+        return unexpected;
+    QByteArrayView line = lines.next();
+    while (!line.startsWith("trailer")) {
+        const qsizetype gap = line.indexOf(' ');
+        const int first = line.first(std::max<qsizetype>(gap, 0)).toInt();
+        const int count = line.sliced(gap + 1).toInt();
+        if (gap < 0 || first < 0 || count < 0)
+            return unexpected;
+        for (int entry = 0; entry < count; ++entry) {
+            // "oooooooooo ggggg n": where the object starts, its generation, in use or free
+            const QByteArrayView fields = lines.next();
+            if (fields.size() != 18 || lines.atEnd())
+                return unexpected;
+            if (fields.endsWith('n'))
+                part.objects.push_back(PdfObject{first + entry, fields.first(10).toLongLong(), 0});
         }
+        if (lines.atEnd())
+            return unexpected;
+        line = lines.next();
     }
-    const QByteArray trailer = lines.mid(line).join('\n');
+    const QByteArray trailer = line.toByteArray() + '\n' + lines.rest();
     if (trailer.contains("/Prev") || trailer.contains("/XRefStm"))
         return refused(QStringLiteral("el documento tiene más de una tabla de referencias"));
     part.catalogue = referenceAfter(trailer, "/Root");
     part.information = referenceAfter(trailer, "/Info");
     std::sort(part.objects.begin(), part.objects.end(), [](const PdfObject& a, const PdfObject& b) { return a.offset < b.offset; });
-    for (std::size_t i = 0; i < part.objects.size(); ++i)
+    int highest = 0;
+    for (const PdfObject& object : part.objects)
+        highest = std::max(highest, object.number);
+    if (std::size_t(highest) > 4 * part.objects.size() + 16)  // numbers far apart: not written by QPdfWriter
+        return unexpected;
+    part.byNumber.assign(std::size_t(highest) + 1, -1);
+    part.numbers.assign(std::size_t(highest) + 1, -1);
+    for (std::size_t i = 0; i < part.objects.size(); ++i) {
         part.objects[i].end = i + 1 < part.objects.size() ? part.objects[i + 1].offset : part.table;
+        part.byNumber[std::size_t(part.objects[i].number)] = int(i);
+    }
     return {};
 }
 
@@ -128,10 +172,11 @@ int numberObjects(std::vector<Part>& parts)
     for (std::size_t p = 0; p < parts.size(); ++p) {
         Part& part = parts[p];
         for (const PdfObject& object : part.objects) {
+            int& number = part.numbers[std::size_t(object.number)];
             if (object.number == part.pageTree)
-                part.numbers[object.number] = p == 0 ? next++ : parts[0].numbers.at(parts[0].pageTree);
+                number = p == 0 ? next++ : newNumber(parts[0], parts[0].pageTree);
             else if (p == 0 || (object.number != part.catalogue && object.number != part.information))
-                part.numbers[object.number] = next++;
+                number = next++;
         }
     }
     return next;
@@ -150,11 +195,11 @@ core::Result<QByteArray> renumbered(const QByteArray& head, const Part& part)
     qsizetype copied = 0;
     for (auto it = reference.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        const auto found = part.numbers.find(match.captured(1).toInt());
-        if (found == part.numbers.end())
+        const int number = newNumber(part, match.captured(1).toInt());
+        if (number < 0)
             return refused(QStringLiteral("un objeto remite a otro que no se guarda"));
         out += QStringView(text).mid(copied, match.capturedStart(1) - copied);
-        out += QString::number(found->second) + match.captured(2);
+        out += QString::number(number) + match.captured(2);
         copied = match.capturedEnd(0);
     }
     out += QStringView(text).mid(copied);
@@ -170,7 +215,7 @@ QByteArray joinedPageTree(const QByteArray& tree, const std::vector<Part>& parts
     int count = 0;
     for (const Part& part : parts) {
         for (int page : part.pages)
-            kids += QByteArray::number(part.numbers.at(page)) + " 0 R\n";
+            kids += QByteArray::number(newNumber(part, page)) + " 0 R\n";
         count += part.pageCount;
     }
     QString text = QString::fromLatin1(tree);
@@ -199,7 +244,7 @@ private:
 core::Result<void> writeObject(Output& out, const std::vector<Part>& parts, const Part& part, const PdfObject& object,
                                std::vector<qint64>& offsets)
 {
-    const int number = part.numbers.at(object.number);
+    const int number = newNumber(part, object.number);
     if (offsets[std::size_t(number)] >= 0)
         return {};  // a page tree already written
     QByteArray text = readSpan(*part.file, object.offset, object.end);
@@ -244,20 +289,26 @@ core::Result<void> joinPdfParts(const QList<QIODevice*>& files, QIODevice& devic
         return refused(QStringLiteral("no se puede escribir el documento"));
     for (const Part& part : parts)
         for (const PdfObject& object : part.objects)
-            if (part.numbers.count(object.number))
+            if (newNumber(part, object.number) >= 0)
                 if (const core::Result<void> written = writeObject(out, parts, part, object, offsets); !written)
                     return written;
 
     const qint64 table = out.position();
-    QByteArray tail = "xref\n0 " + QByteArray::number(size) + "\n0000000000 65535 f \n";
-    for (int number = 1; number < size; ++number)
-        tail += QByteArray::number(offsets[std::size_t(number)]).rightJustified(10, '0') + " 00000 n \n";
-    tail += "trailer\n<<\n/Size " + QByteArray::number(size) + "\n/Root " + QByteArray::number(first.numbers.at(first.catalogue))
-            + " 0 R\n";
-    if (first.numbers.count(first.information))
-        tail += "/Info " + QByteArray::number(first.numbers.at(first.information)) + " 0 R\n";
-    tail += ">>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
-    if (!out.write(tail))
+    QByteArray lines = "xref\n0 " + QByteArray::number(size) + "\n0000000000 65535 f \n";
+    for (int number = 1; number < size; ++number) {
+        lines += QByteArray::number(offsets[std::size_t(number)]).rightJustified(10, '0') + " 00000 n \n";
+        if (lines.size() >= kWriteAtOnce) {
+            if (!out.write(lines))
+                return refused(QStringLiteral("no se puede escribir el documento"));
+            lines.clear();
+        }
+    }
+    lines += "trailer\n<<\n/Size " + QByteArray::number(size) + "\n/Root " + QByteArray::number(newNumber(first, first.catalogue))
+             + " 0 R\n";
+    if (newNumber(first, first.information) >= 0)
+        lines += "/Info " + QByteArray::number(newNumber(first, first.information)) + " 0 R\n";
+    lines += ">>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
+    if (!out.write(lines))
         return refused(QStringLiteral("no se puede escribir el documento"));
     return {};
 }
