@@ -21,10 +21,12 @@ constexpr int kMostParts = 4;
 
 int partsFor(const PdfRun& run, int pages)
 {
-    const int wanted = run.parts > 0 ? run.parts : std::min(QThread::idealThreadCount(), kMostParts);
-    return std::clamp(run.parts > 0 ? wanted : std::min(wanted, pages / kPagesPerPart), 1, pages);
+    if (run.parts > 0)
+        return std::clamp(run.parts, 1, pages);
+    return std::clamp(std::min(QThread::idealThreadCount(), pages / kPagesPerPart), 1, kMostParts);
 }
 
+// The writer ends the file when it goes, after the last page.
 ReportRenderer::Outcome writePages(QIODevice& device, const PdfRun& run, const Pagination& pages, int first, int end,
                                    WorkMonitor& monitor)
 {
@@ -35,7 +37,7 @@ ReportRenderer::Outcome writePages(QIODevice& device, const PdfRun& run, const P
     writer.setResolution(LayoutDevice::kDpi);
     renderer.applyPageSetup(&writer);
     return renderer.paintPages(&writer, pages, first, end, monitor);
-}  // the writer finishes its file here
+}
 
 // Paints the parts at once, the first on this thread, into passing files beside the PDF file, and
 // joins them into `file`.

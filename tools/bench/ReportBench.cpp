@@ -23,9 +23,11 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSaveFile>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -61,6 +63,15 @@ long peakResidentKb()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// This process's processor time so far, every thread, user and system, in milliseconds.
+double cpuMs()
+{
+    rusage self {};
+    getrusage(RUSAGE_SELF, &self);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(self.ru_utime) + ms(self.ru_stime);
 }
 
 double msSince(const QElapsedTimer& clock)
@@ -143,7 +154,8 @@ int main(int argc, char** argv)
         });
     });
     clock.start();
-    control.run();
+    control.run();  // the preview may come later, once the records are read
+    waitFor(&control, &reports::ReportControl::previewShown, [&] { return control.preview() || !messages.isEmpty(); });
     reports::ReportPreviewWindow* preview = control.preview();
     if (!preview) {
         std::printf("Error: %s\n", qPrintable(messages.join(u'\n')));
@@ -162,15 +174,18 @@ int main(int argc, char** argv)
 
     // The whole report as a PDF file.
     const QString pdf = QStringLiteral(VELK_BENCH_DIR "/libros-50k.pdf");
+    const double cpuBefore = cpuMs();
     clock.restart();
     const bool written = control.renderToPdf(pdf);
     const double pdfMs = msSince(clock);
+    const double pdfCpuMs = cpuMs() - cpuBefore;
     if (!written) {
         std::printf("Error: %s\n", qPrintable(messages.join(u'\n')));
         return 1;
     }
     std::printf("Todo el informe en PDF: %.0f ms, %.1f MiB  (meta <= 10000; antes 29000)\n", pdfMs,
                 double(QFileInfo(pdf).size()) / (1 << 20));
+    std::printf("  tiempo de procesador: %.0f ms en %d núcleos\n", pdfCpuMs, QThread::idealThreadCount());
     QFile::remove(pdf);
 
     const double peakMib = double(peakResidentKb()) / 1024;
