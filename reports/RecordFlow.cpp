@@ -23,11 +23,13 @@ QTextCharFormat boldFormat(bool underline)
     return format;
 }
 
-// Two shared formats: a record's captions are copies of them, not formats of their own.
+// Two shared formats: a record's captions are copies of them, not formats of their own. Each
+// thread has its own pair, since a format works out its hash when first asked, and that is no
+// work for two threads at once.
 QTextLayout::FormatRange boldRange(qsizetype start, qsizetype length, bool underline = false)
 {
-    static const QTextCharFormat bold = boldFormat(false);
-    static const QTextCharFormat boldUnderlined = boldFormat(true);
+    static thread_local const QTextCharFormat bold = boldFormat(false);
+    static thread_local const QTextCharFormat boldUnderlined = boldFormat(true);
     return {int(start), int(length), underline ? boldUnderlined : bold};
 }
 

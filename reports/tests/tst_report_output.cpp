@@ -192,9 +192,10 @@ void ReportOutputTest::progressReachesItsEnd()
 void ReportOutputTest::cancelledPdfStopsAndLeavesNoFile_data()
 {
     QTest::addColumn<bool>("fileThere");  // a file of that name before the run
-    QTest::addColumn<bool>("pagesKnown");  // the preview had found the pages before
+    QTest::addColumn<bool>("painting");   // cancelled while painting, or before the pages are counted
     QTest::addColumn<int>("parts");
-    QTest::newRow("new file, while counting") << false << false << 1;
+    QTest::newRow("new file, before counting") << false << false << 1;
+    QTest::newRow("file there, before counting") << true << false << 1;
     QTest::newRow("new file, while painting") << false << true << 1;
     QTest::newRow("file there, while painting") << true << true << 1;
     QTest::newRow("file there, while painting in parts") << true << true << 2;
@@ -203,7 +204,7 @@ void ReportOutputTest::cancelledPdfStopsAndLeavesNoFile_data()
 void ReportOutputTest::cancelledPdfStopsAndLeavesNoFile()
 {
     QFETCH(bool, fileThere);
-    QFETCH(bool, pagesKnown);
+    QFETCH(bool, painting);
     QFETCH(int, parts);
     QString error;
     const auto run = longRun(100, &error);
@@ -212,27 +213,26 @@ void ReportOutputTest::cancelledPdfStopsAndLeavesNoFile()
     const QString pdf = folder.filePath(QStringLiteral("informe.pdf"));
     if (fileThere)
         QVERIFY(writeFile(pdf, oldContents));
-    Pagination known;
-    if (pagesKnown) {
-        ReportRenderer renderer(run, printDate);
-        while (!known.complete())
-            renderer.findPages(known, 100);
-    }
-
     WorkMonitor monitor;
+    if (!painting)
+        monitor.cancel();
     std::optional<core::Result<ReportRenderer::Outcome>> written;
     std::unique_ptr<QThread> work(QThread::create([&] {
-        written = writeReportPdf(PdfRun{run, printDate, booksTitle, known, parts}, pdf, monitor);
+        written = writeReportPdf(PdfRun{run, printDate, booksTitle, {}, parts}, pdf, monitor);
     }));
     work->start();
-    const WorkMonitor::Stage stage = pagesKnown ? WorkMonitor::Stage::Painting : WorkMonitor::Stage::FindingPages;
-    QTRY_VERIFY_WITH_TIMEOUT(monitor.progress().stage == stage && monitor.progress().done >= 3, 60000);
-    monitor.cancel();
+    if (painting) {
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.progress().stage == WorkMonitor::Stage::Painting && monitor.progress().done >= 3, 60000);
+        monitor.cancel();
+    }
     QVERIFY(work->wait(60000));
 
     QVERIFY(written && written->ok());
     QCOMPARE(written->value().end, ReportRenderer::End::Cancelled);
-    QVERIFY(monitor.progress().done < monitor.progress().total);  // stopped before the end
+    if (painting)
+        QVERIFY(monitor.progress().done < monitor.progress().total);  // stopped before the end
+    else
+        QCOMPARE(monitor.progress().done, 0);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), fileThere ? QStringList{"informe.pdf"} : QStringList());
     if (fileThere)
         QCOMPARE(readFile(pdf), oldContents);
@@ -273,7 +273,7 @@ void ReportOutputTest::cancelInTheDialogStopsTheSave()
 void ReportOutputTest::dialogShowsTheProgressToItsEnd()
 {
     QString error;
-    const auto run = longRun(4, &error);
+    const auto run = longRun(8, &error);
     QVERIFY2(run, qPrintable(error));
     ReportPreviewWindow* window = preview(run);
 
