@@ -1,148 +1,138 @@
 #include "PageFlow.h"
 
-#include <QPaintDevice>
 #include <QPainter>
 #include <QTextLine>
-#include <QTextOption>
 
 namespace reports {
 
-PageFlow::PageFlow(QPaintDevice* device, qreal bodyWidth, qreal bodyHeight)
-    : device_(device), width_(bodyWidth), height_(bodyHeight), pages_(1)
+void PageBody::paint(QPainter& painter, const PageFrame& frame) const
 {
-}
-
-void PageFlow::startBlock(bool onNewPage)
-{
-    placeBlock();
-    blockOnNewPage_ = onNewPage;
-}
-
-void PageFlow::addParagraph(const StyledText& text, const QFont& font, qreal indent, qreal spaceBefore, bool keepWithNext)
-{
-    paragraphs_.push_back(Paragraph{text, font, indent});
-    auto layout = layOut(paragraphs_.back());
-    const qreal height = layout->lineCount() > 0 ? layout->lineAt(layout->lineCount() - 1).rect().bottom() : 0;
-    block_.push_back(Item{Item::Kind::Paragraph, std::move(layout), int(paragraphs_.size()) - 1, spaceBefore, height, keepWithNext});
-}
-
-std::unique_ptr<QTextLayout> PageFlow::layOut(const Paragraph& paragraph) const
-{
-    auto layout = std::make_unique<QTextLayout>(paragraph.text.text, paragraph.font, device_);
-    layout->setFormats(paragraph.text.formats);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-    qreal y = 0;
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLeadingIncluded(true);
-        line.setLineWidth(width_ - paragraph.indent);
-        line.setPosition(QPointF(paragraph.indent, y));
-        y += line.height();
+    const qreal top = frame.bodyTop();
+    painter.setPen(Qt::black);
+    for (const Line& placed : lines_) {
+        const QTextLine line = placed.layout->lineAt(placed.line);
+        line.draw(&painter, QPointF(0, top + placed.y - line.y()));
     }
-    layout->endLayout();
-    return layout;
+    painter.setPen(frame.rulePen());
+    for (qreal y : rules_)
+        painter.drawLine(QPointF(0, top + y), QPointF(frame.width(), top + y));
 }
 
-void PageFlow::addRule(qreal spaceAround)
+QStringList PageBody::lineTexts() const
 {
-    block_.push_back(Item{Item::Kind::Rule, nullptr, -1, 0, 2 * spaceAround, false});
+    QStringList texts;
+    for (const Line& placed : lines_) {
+        const QTextLine line = placed.layout->lineAt(placed.line);
+        texts << placed.layout->text().mid(line.textStart(), line.textLength());
+    }
+    return texts;
 }
 
-void PageFlow::addSpace(qreal height)
+PageFlow::PageFlow(const PreparedReport& report, const PageFrame& frame, bool estimateLines)
+    : frame_(frame), records_(report, frame), measure_(frame, estimateLines)
 {
-    block_.push_back(Item{Item::Kind::Space, nullptr, -1, 0, height, false});
 }
 
-void PageFlow::finish()
+std::optional<FlowPosition> PageFlow::nextPage(FlowPosition top)
 {
-    placeBlock();
-    // A report with nothing to print still has its one page (title and page number).
+    return place(top, nullptr);
 }
 
-void PageFlow::newPage()
+PageBody PageFlow::composePage(FlowPosition top)
 {
-    pages_.emplace_back();
-    y_ = 0;
+    PageBody body;
+    place(top, &body);
+    return body;
 }
 
-qreal PageFlow::firstLineHeight(std::size_t item) const
+const std::vector<PageFlow::Measured>& PageFlow::measureBlock(int block, bool toPaint)
 {
-    const Item& next = block_[item];
-    if (next.kind != Item::Kind::Paragraph || next.layout->lineCount() == 0)
-        return next.height;
-    return next.spaceBefore + next.layout->lineAt(0).height();
+    if (block == measuredBlock_ && (measuredToPaint_ || !toPaint))
+        return measured_;
+    records_.makeItems(block, items_);
+    measured_.clear();
+    for (const FlowItem& item : items_) {
+        Measured& m = measured_.emplace_back(Measured{item.kind, item.spaceBefore, item.height, item.keepWithNext, {}});
+        if (item.kind != FlowItem::Kind::Paragraph)
+            continue;
+        m.lines = measure_.measure(item, toPaint);
+        m.height = 0;
+        for (qreal line : m.lines.heights)
+            m.height += line;
+    }
+    measuredBlock_ = block;
+    measuredToPaint_ = toPaint;
+    return measured_;
 }
 
-void PageFlow::placeBlock()
+qreal PageFlow::firstLineHeight(const Measured& item) const
 {
-    if (block_.empty())
-        return;
-    qreal total = 0;
-    for (const Item& item : block_)
-        total += item.spaceBefore + item.height;
-    const bool pageUsed = y_ > 0;
-    if (pageUsed && (blockOnNewPage_ || (y_ + total > height_ && total <= height_)))
-        newPage();
+    if (item.kind != FlowItem::Kind::Paragraph || item.lines.heights.isEmpty())
+        return item.height;
+    return item.spaceBefore + item.lines.heights.front();
+}
 
-    for (std::size_t i = 0; i < block_.size(); ++i) {
-        Item& item = block_[i];
-        qreal space = y_ > 0 ? item.spaceBefore : 0;
-        switch (item.kind) {
-        case Item::Kind::Paragraph: {
-            if (item.keepWithNext && i + 1 < block_.size() && y_ > 0 && item.height + firstLineHeight(i + 1) <= height_
-                && y_ + space + item.height + firstLineHeight(i + 1) > height_) {
-                newPage();
-                space = 0;
-            }
-            y_ += space;
-            for (int l = 0; l < item.layout->lineCount(); ++l) {
-                const qreal lineHeight = item.layout->lineAt(l).height();
-                if (y_ > 0 && y_ + lineHeight > height_)
-                    newPage();
-                pages_.back().lines.push_back(PlacedLine{item.paragraph, l, y_});
-                y_ += lineHeight;
-            }
-            item.layout.reset();
-            break;
+FlowPosition PageFlow::after(int block, int item) const
+{
+    return item + 1 < int(measured_.size()) ? FlowPosition{block, item + 1, 0} : FlowPosition{block + 1, 0, 0};
+}
+
+// Places the lines of one page from `top` (into `body`, when given) and returns where the next
+// page starts. The page ends before a block that does not fit but would fit on a page of its own,
+// before a caption whose next line does not fit, before a line that does not fit, and after a
+// rule that does not fit (a rule at the top of a page separates nothing).
+std::optional<FlowPosition> PageFlow::place(FlowPosition top, PageBody* body)
+{
+    const qreal pageHeight = frame_.bodyHeight();
+    qreal y = 0;
+    for (FlowPosition at = top; at.block < blockCount(); at = FlowPosition{at.block + 1, 0, 0}) {
+        const std::vector<Measured>& items = measureBlock(at.block, body != nullptr);
+        if (y > 0 && at.item == 0 && at.line == 0) {
+            qreal total = 0;
+            for (const Measured& item : items)
+                total += item.spaceBefore + item.height;
+            if (records_.startsPage(at.block) || (y + total > pageHeight && total <= pageHeight))
+                return at;
         }
-        case Item::Kind::Rule:
-            if (y_ + item.height > height_) {
-                newPage();  // a rule at the top of a page separates nothing
+        for (; at.item < int(items.size()); ++at.item, at.line = 0) {
+            const Measured& item = items[std::size_t(at.item)];
+            switch (item.kind) {
+            case FlowItem::Kind::Paragraph: {
+                if (at.line == 0 && y > 0) {
+                    const qreal space = item.spaceBefore;
+                    const std::size_t next = std::size_t(at.item) + 1;
+                    if (item.keepWithNext && next < items.size()) {
+                        const qreal kept = item.height + firstLineHeight(items[next]);
+                        if (kept <= pageHeight && y + space + kept > pageHeight)
+                            return at;
+                    }
+                    y += space;
+                }
+                for (; at.line < int(item.lines.heights.size()); ++at.line) {
+                    const qreal height = item.lines.heights[at.line];
+                    if (y > 0 && y + height > pageHeight)
+                        return at;
+                    if (body)
+                        body->lines_.push_back(PageBody::Line{item.lines.layout, at.line, y});
+                    y += height;
+                }
                 break;
             }
-            if (y_ > 0)
-                pages_.back().rules.push_back(y_ + item.height / 2);
-            y_ += item.height;
-            break;
-        case Item::Kind::Space:
-            if (y_ > 0)
-                y_ = std::min(y_ + item.height, height_);
-            break;
+            case FlowItem::Kind::Rule:
+                if (y + item.height > pageHeight)
+                    return after(at.block, at.item);
+                if (y > 0 && body)
+                    body->rules_.push_back(y + item.height / 2);
+                y += item.height;
+                break;
+            case FlowItem::Kind::Space:
+                if (y > 0)
+                    y = std::min(y + item.height, pageHeight);
+                break;
+            }
         }
     }
-    block_.clear();
-    blockOnNewPage_ = false;
-}
-
-void PageFlow::paintPage(QPainter& painter, int page, QPointF origin, const QPen& rulePen) const
-{
-    painter.setPen(Qt::black);
-    const Page& placed = pages_[std::size_t(page)];
-    std::unique_ptr<QTextLayout> layout;
-    int laidOut = -1;
-    for (const PlacedLine& placedLine : placed.lines) {
-        if (placedLine.paragraph != laidOut) {
-            laidOut = placedLine.paragraph;
-            layout = layOut(paragraphs_[std::size_t(laidOut)]);
-        }
-        const QTextLine line = layout->lineAt(placedLine.line);
-        line.draw(&painter, QPointF(origin.x(), origin.y() + placedLine.y - line.y()));
-    }
-    painter.setPen(rulePen);
-    for (qreal y : placed.rules)
-        painter.drawLine(QPointF(origin.x(), origin.y() + y), QPointF(origin.x() + width_, origin.y() + y));
+    return std::nullopt;
 }
 
 }  // namespace reports

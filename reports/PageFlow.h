@@ -1,82 +1,83 @@
 #pragma once
-// Pours laid-out paragraphs onto pages of a fixed body height, line by line, so that a long text
-// continues on the next page. Blocks that fit on one page can be kept together, and a caption
-// can be kept with the first line that follows it. Only the paragraphs' texts are kept once they
-// are placed; a page lays its paragraphs out again when it is painted, so that a catalogue of
-// thousands of records does not hold thousands of pages of glyphs.
-#include <QFont>
-#include <QPointF>
-#include <QString>
-#include <QTextLayout>
+// Pours the blocks of a report (RecordFlow.h) onto pages of a fixed body height, line by line, so
+// that a long text continues on the next page. A block is kept on one page when it fits, and a
+// caption stays on the page of the first line that follows it.
+//
+// A page is found from the place where it starts alone: which block, which item of the block and
+// which line of that item (FlowPosition). Finding the pages keeps nothing else, and painting a page
+// lays it out again from its start, so a report takes the same memory whatever its length.
+#include "PageFrame.h"
+#include "ParagraphMeasure.h"
+#include "RecordFlow.h"
+
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
-class QPen;
-class QPaintDevice;
 
 namespace reports {
 
-struct StyledText {
-    QString text;
-    QList<QTextLayout::FormatRange> formats;
+struct FlowPosition {
+    int block = 0;
+    int item = 0;
+    int line = 0;
+    bool operator==(const FlowPosition&) const = default;
+};
+
+// The body of one page, laid out to paint.
+class PageBody {
+public:
+    // Text in black, rules with the frame's pen, below the frame's heading.
+    void paint(QPainter& painter, const PageFrame& frame) const;
+    // The text of each line, top to bottom.
+    QStringList lineTexts() const;
+
+private:
+    friend class PageFlow;
+    struct Line {
+        std::shared_ptr<const QTextLayout> layout;
+        int line;
+        qreal y;
+    };
+    std::vector<Line> lines_;
+    std::vector<qreal> rules_;
 };
 
 class PageFlow {
 public:
-    PageFlow(QPaintDevice* device, qreal bodyWidth, qreal bodyHeight);
+    PageFlow(const PreparedReport& report, const PageFrame& frame, bool estimateLines = true);
 
-    // A block is what is kept on one page when it fits; startBlock(true) starts it on a new page.
-    void startBlock(bool onNewPage);
-    void addParagraph(const StyledText& text, const QFont& font, qreal indent = 0, qreal spaceBefore = 0,
-                      bool keepWithNext = false);
-    void addRule(qreal spaceAround);
-    void addSpace(qreal height);
-    void finish();
-
-    int pageCount() const { return int(pages_.size()); }
-    // Paints the body of one page with its top-left corner at `origin`: text in black, rules with
-    // the pen given.
-    void paintPage(QPainter& painter, int page, QPointF origin, const QPen& rulePen) const;
+    int blockCount() const { return records_.blockCount(); }
+    // Where the page after the one starting at `top` starts; nothing when that page is the last.
+    std::optional<FlowPosition> nextPage(FlowPosition top);
+    // The body of the page starting at `top`.
+    PageBody composePage(FlowPosition top);
 
 private:
-    struct Paragraph {
-        StyledText text;
-        QFont font;
-        qreal indent = 0;
-    };
-    struct Item {
-        enum class Kind { Paragraph, Rule, Space } kind;
-        std::unique_ptr<QTextLayout> layout;  // Paragraph: the layout that measured it
-        int paragraph = -1;
+    struct Measured {
+        FlowItem::Kind kind;
         qreal spaceBefore = 0;
-        qreal height = 0;  // Rule, Space: the whole height; Paragraph: laid-out height
+        qreal height = 0;  // Paragraph: of all its lines
         bool keepWithNext = false;
-    };
-    struct PlacedLine {
-        int paragraph;
-        int line;
-        qreal y;
-    };
-    struct Page {
-        std::vector<PlacedLine> lines;
-        std::vector<qreal> rules;
+        ParagraphLines lines;
     };
 
-    void placeBlock();
-    void newPage();
-    qreal firstLineHeight(std::size_t item) const;
-    std::unique_ptr<QTextLayout> layOut(const Paragraph& paragraph) const;
+    std::optional<FlowPosition> place(FlowPosition top, PageBody* body);
+    const std::vector<Measured>& measureBlock(int block, bool toPaint);
+    qreal firstLineHeight(const Measured& item) const;
+    FlowPosition after(int block, int item) const;
 
-    QPaintDevice* device_;
-    qreal width_;
-    qreal height_;
-    std::vector<Item> block_;
-    bool blockOnNewPage_ = false;
-    std::vector<Paragraph> paragraphs_;
-    std::vector<Page> pages_;
-    qreal y_ = 0;
+    const PageFrame& frame_;
+    RecordFlow records_;
+    ParagraphMeasure measure_;
+    std::vector<FlowItem> items_;
+    // The last block measured, kept because a block that runs over a page is measured for both.
+    int measuredBlock_ = -1;
+    bool measuredToPaint_ = false;
+    std::vector<Measured> measured_;
 };
 
 }  // namespace reports

@@ -2,7 +2,7 @@
 
 #include "MessageBox.h"
 #include "PreparedReport.h"
-#include "ReportPdf.h"
+#include "ReportOutput.h"
 #include "ReportPreviewWindow.h"
 #include "Waiting.h"
 
@@ -44,10 +44,7 @@ bool ReportControl::renderToPdf(const QString& pdfPath)
     const std::shared_ptr<const PreparedReport> report = prepare();
     if (!report)
         return false;
-    const core::Result<int> pages = writeReportPdf(*report, pdfPath, reportTitle_, printDate());
-    if (!pages)
-        warn(pages.error());
-    return pages.ok();
+    return savePdfFile(dialogParent(), ReportRun{report, printDate(), reportTitle_, {}}, pdfPath);
 }
 
 std::shared_ptr<const PreparedReport> ReportControl::prepare()

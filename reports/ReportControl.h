@@ -44,7 +44,8 @@ public:
 
     // Runs the report with the settings in force.
     void run();
-    // The same rendering written to a PDF file instead of the preview; false after a message.
+    // The same rendering written to a PDF file instead of the preview, with a progress dialog if it
+    // lasts; false after a message, or when the reader cancelled it.
     bool renderToPdf(const QString& pdfPath);
 
     // What the runs received, for the screens' tests.

@@ -1,14 +1,15 @@
 #include "ReportPreviewWindow.h"
 
 #include "MessageBox.h"
-#include "ReportPdf.h"
+#include "PageCounter.h"
+#include "ReportOutput.h"
+#include "ReportPageView.h"
 #include "ReportRenderer.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QToolBar>
@@ -18,38 +19,27 @@ namespace reports {
 
 ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<const PreparedReport> report, const QString& title,
                                          QDate printDate, QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      report_(std::move(report)),
-      title_(title),
-      printDate_(printDate),
-      previewPrinter_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QWidget(parent, Qt::Window), title_(title)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title_);
-    previewPrinter_->setOutputFormat(QPrinter::PdfFormat);  // a preview needs no printer
-    ReportRenderer(*report_, printDate_).applyPageSetup(previewPrinter_.get());
-
-    preview_ = new QPrintPreviewWidget(previewPrinter_.get(), this);
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, &ReportPreviewWindow::paintPreview);
+    view_ = new ReportPageView(this);
 
     auto* tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     tools->addAction(QStringLiteral("Imprimir…"), this, &ReportPreviewWindow::printReport);
     tools->addAction(QStringLiteral("Guardar como PDF…"), this, &ReportPreviewWindow::saveAsPdf);
     tools->addSeparator();
-    tools->addAction(QStringLiteral("Anterior"), this, [this] { preview_->setCurrentPage(preview_->currentPage() - 1); });
-    tools->addAction(QStringLiteral("Siguiente"), this, [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
-    auto* pageLabel = new QLabel(tools);
-    pageLabel->setContentsMargins(8, 0, 8, 0);
-    tools->addWidget(pageLabel);
-    const auto showPage = [this, pageLabel] {
-        pageLabel->setText(QStringLiteral("Página %1 de %2").arg(preview_->currentPage()).arg(preview_->pageCount()));
-    };
-    connect(preview_, &QPrintPreviewWidget::previewChanged, pageLabel, showPage);
+    tools->addAction(QStringLiteral("Anterior"), this, [this] { view_->setCurrentPage(view_->currentPage() - 1); });
+    tools->addAction(QStringLiteral("Siguiente"), this, [this] { view_->setCurrentPage(view_->currentPage() + 1); });
+    pageLabel_ = new QLabel(tools);
+    pageLabel_->setContentsMargins(8, 0, 8, 0);
+    tools->addWidget(pageLabel_);
+    connect(view_, &ReportPageView::currentPageChanged, this, &ReportPreviewWindow::showPageNumber);
     tools->addSeparator();
-    tools->addAction(QStringLiteral("Ampliar"), preview_, [this] { preview_->zoomIn(); });
-    tools->addAction(QStringLiteral("Reducir"), preview_, [this] { preview_->zoomOut(); });
-    tools->addAction(QStringLiteral("Ancho de página"), preview_, &QPrintPreviewWidget::fitToWidth);
+    tools->addAction(QStringLiteral("Ampliar"), view_, &ReportPageView::zoomIn);
+    tools->addAction(QStringLiteral("Reducir"), view_, &ReportPageView::zoomOut);
+    tools->addAction(QStringLiteral("Ancho de página"), view_, &ReportPageView::fitToWidth);
     tools->addSeparator();
     tools->addAction(QStringLiteral("Cerrar"), this, &QWidget::close);
 
@@ -57,50 +47,69 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<const PreparedReport> r
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(tools);
-    layout->addWidget(preview_);
+    layout->addWidget(view_);
     resize(900, 720);
+    setReport(std::move(report), printDate);
 }
 
 ReportPreviewWindow::~ReportPreviewWindow() = default;
 
-int ReportPreviewWindow::pageCount() const
-{
-    preview_->updatePreview();
-    return preview_->pageCount();
-}
-
 void ReportPreviewWindow::setReport(std::shared_ptr<const PreparedReport> report, QDate printDate)
 {
+    counter_.reset();  // the pages of the last run are no longer wanted
     report_ = std::move(report);
     printDate_ = printDate;
-    ReportRenderer(*report_, printDate_).applyPageSetup(previewPrinter_.get());
-    preview_->updatePreview();
-    preview_->setCurrentPage(1);
+    renderer_ = std::make_unique<ReportRenderer>(report_, printDate_);
+    pagination_ = Pagination();
+    view_->setPages(renderer_.get(), &pagination_);
+    counter_ = std::make_unique<PageCounter>(report_, printDate_, nullptr);
+    connect(counter_.get(), &PageCounter::pagesFound, this, &ReportPreviewWindow::takeFoundPages);
+    showPageNumber();
 }
 
-void ReportPreviewWindow::paintPreview(QPrinter* printer)
+void ReportPreviewWindow::takeFoundPages()
 {
-    ReportRenderer(*report_, printDate_).render(printer);
+    bool complete = false;
+    const std::vector<FlowPosition> found = counter_->takeFound(complete);
+    pagination_.append(found, complete);
+    view_->pagesChanged();
+    showPageNumber();
+    emit pageCountChanged(pagination_.pageCount(), pagination_.complete());
+}
+
+void ReportPreviewWindow::showPageNumber()
+{
+    const QString text = QStringLiteral("Página %1 de %2").arg(view_->currentPage() + 1).arg(pagination_.pageCount());
+    pageLabel_->setText(pagination_.complete() ? text : text + QStringLiteral(" (contando…)"));
+}
+
+QStringList ReportPreviewWindow::pageTexts(int page)
+{
+    return renderer_->pageTexts(pagination_.start(page), page, pagination_.pageCount());
+}
+
+ReportRun ReportPreviewWindow::run() const
+{
+    return ReportRun{report_, printDate_, title_, pagination_};
 }
 
 void ReportPreviewWindow::printReport()
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        warn(QStringLiteral("No hay ninguna impresora instalada. Puede guardar el informe como PDF con «Guardar como PDF…»."));
+        forms::showMessage(this, {QStringLiteral("No hay ninguna impresora instalada. Puede guardar el informe como PDF "
+                                                 "con «Guardar como PDF…»."),
+                                  title_, forms::MessageIcon::Warning});
         return;
     }
     QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo::availablePrinters().first()
                                                              : QPrinterInfo::defaultPrinter(),
                      QPrinter::HighResolution);
     printer.setDocName(title_);
-    const ReportRenderer renderer(*report_, printDate_);
-    renderer.applyPageSetup(&printer);
+    renderer_->applyPageSetup(&printer);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (renderer.render(&printer) == 0)
-        warn(QStringLiteral("No se pudo imprimir el informe en la impresora «%1».").arg(printer.printerName()));
+    if (dialog.exec() == QDialog::Accepted)
+        printPages(this, run(), printer);
 }
 
 void ReportPreviewWindow::saveAsPdf()
@@ -114,15 +123,7 @@ void ReportPreviewWindow::saveAsPdf()
 
 bool ReportPreviewWindow::savePdfTo(const QString& pdfPath)
 {
-    const core::Result<int> pages = writeReportPdf(*report_, pdfPath, title_, printDate_);
-    if (!pages)
-        warn(pages.error());
-    return pages.ok();
-}
-
-void ReportPreviewWindow::warn(const QString& text)
-{
-    forms::showMessage(this, {text, title_, forms::MessageIcon::Warning});
+    return savePdfFile(this, run(), pdfPath);
 }
 
 }  // namespace reports

@@ -2,6 +2,11 @@
 // The window in which a run shows its report: the pages as they will print, with buttons to
 // print them, save them as a PDF file, turn the pages and zoom. It is modeless: the screen that
 // printed goes on while it is open.
+//
+// The first page shows as soon as it is laid out; the other pages are found meanwhile on a thread
+// of their own, and the count ("Página 1 de 120") grows until it is final. Printing and saving
+// wait for the final count, so that every page carries it.
+#include "Pagination.h"
 #include "PreparedReport.h"
 
 #include <QDate>
@@ -9,10 +14,14 @@
 
 #include <memory>
 
-class QPrinter;
-class QPrintPreviewWidget;
+class QLabel;
 
 namespace reports {
+
+class PageCounter;
+class ReportPageView;
+class ReportRenderer;
+struct ReportRun;
 
 class ReportPreviewWindow : public QWidget {
     Q_OBJECT
@@ -21,8 +30,14 @@ public:
                         QWidget* parent);
     ~ReportPreviewWindow() override;
 
-    int pageCount() const;
     const PreparedReport& report() const { return *report_; }
+    // The pages found so far, and whether that is all of them.
+    int pageCount() const { return pagination_.pageCount(); }
+    bool pageCountFinal() const { return pagination_.complete(); }
+    ReportPageView* pageView() const { return view_; }
+    // What a page shows as text, line by line, top to bottom (page from 0).
+    QStringList pageTexts(int page);
+
     // Shows another run's report in this window, from its first page.
     void setReport(std::shared_ptr<const PreparedReport> report, QDate printDate);
 
@@ -31,18 +46,26 @@ public slots:
     void printReport();
     // Asks for a file name and saves the pages there as PDF.
     void saveAsPdf();
-    // Saves the pages as PDF at the path given; false (and a message) when the file cannot be written.
+    // Saves the pages as PDF at the path given; false (and a message, unless the reader cancelled)
+    // when the file was not written.
     bool savePdfTo(const QString& pdfPath);
 
+signals:
+    void pageCountChanged(int count, bool final);
+
 private:
-    void paintPreview(QPrinter* printer);
-    void warn(const QString& text);
+    void takeFoundPages();
+    void showPageNumber();
+    ReportRun run() const;
 
     std::shared_ptr<const PreparedReport> report_;
     QString title_;
     QDate printDate_;
-    std::unique_ptr<QPrinter> previewPrinter_;
-    QPrintPreviewWidget* preview_ = nullptr;
+    std::unique_ptr<ReportRenderer> renderer_;
+    Pagination pagination_;
+    std::unique_ptr<PageCounter> counter_;
+    ReportPageView* view_ = nullptr;
+    QLabel* pageLabel_ = nullptr;
 };
 
 }  // namespace reports

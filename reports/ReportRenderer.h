@@ -1,10 +1,17 @@
 #pragma once
-// Lays a prepared report out on pages and paints them: on every page the title, the heading
-// lines, the date and a rule at the top, "Página N de M" at the foot, and between them the body
-// of each selected record as the report file describes it.
+// Lays a prepared report out on pages and paints them: on every page the heading and the foot of
+// the PageFrame, and between them the blocks of the selected records as the PageFlow pours them.
+// A renderer belongs to one thread; several threads may render the same prepared report, each
+// with its own renderer, since the report is only read.
+#include "PageFlow.h"
+#include "PageFrame.h"
+#include "Pagination.h"
 #include "PreparedReport.h"
+#include "WorkMonitor.h"
 
 #include <QDate>
+
+#include <memory>
 
 class QPagedPaintDevice;
 
@@ -12,18 +19,41 @@ namespace reports {
 
 class ReportRenderer {
 public:
-    ReportRenderer(const PreparedReport& report, QDate printDate);
+    ReportRenderer(std::shared_ptr<const PreparedReport> report, QDate printDate, bool estimateLines = true);
 
+    const PreparedReport& report() const { return *report_; }
+    QPageLayout pageLayout() const { return frame_.pageLayout(); }
     // Sets the device's paper, orientation and margins to the report's.
     void applyPageSetup(QPagedPaintDevice* device) const;
 
-    // Paints every page on the device (a printer or a PDF writer). Returns the number of pages, or
-    // 0 when the device could not be painted on.
-    int render(QPagedPaintDevice* device) const;
+    int blockCount() const { return flow_.blockCount(); }
+    // Finds up to `pages` more pages. Returns how many it found.
+    int findPages(Pagination& pagination, int pages) { return pagination.findMore(flow_, pages); }
+
+    // Paints page `page` (from 0) of `pageCount`, which starts at `top`, with the painter in layout
+    // units and its origin at the top-left corner of the printable area.
+    void paintPage(QPainter& painter, FlowPosition top, int page, int pageCount);
+    // What paintPage paints as text, line by line, top to bottom.
+    QStringList pageTexts(FlowPosition top, int page, int pageCount);
+
+    enum class End { Done, Cancelled, DeviceFailed };
+    struct Outcome {
+        End end;
+        int pages;
+    };
+    // Finds the pages not yet found. False when the monitor was cancelled first.
+    bool findAllPages(Pagination& pagination, WorkMonitor& monitor);
+    // Paints pages `first` to `end` (not included) of a complete pagination on a printer or PDF
+    // writer, one after the other, each with the final count. Stops between two pages once the
+    // monitor is cancelled.
+    Outcome paintPages(QPagedPaintDevice* device, const Pagination& pagination, int first, int end, WorkMonitor& monitor);
+    // Finds the pages, then paints them all.
+    Outcome render(QPagedPaintDevice* device, Pagination pagination, WorkMonitor& monitor);
 
 private:
-    const PreparedReport& report_;
-    QDate date_;
+    std::shared_ptr<const PreparedReport> report_;
+    PageFrame frame_;
+    PageFlow flow_;
 };
 
 }  // namespace reports

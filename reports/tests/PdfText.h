@@ -16,11 +16,19 @@ inline bool havePdfToText()
 }
 inline const char* const kNoPdfToText = "pdftotext (poppler-utils) is missing: tools/install-deps.sh installs it";
 
+enum class TextOrder {
+    Reading,  // as a reader would take it in (columns apart)
+    Drawn,    // in the order the page draws its texts
+};
+
 // The text of every page, pages in order; empty when the file cannot be read.
-inline QStringList pdfPages(const QString& pdfPath)
+inline QStringList pdfPages(const QString& pdfPath, TextOrder order = TextOrder::Reading)
 {
+    QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-")};
+    if (order == TextOrder::Drawn)
+        arguments.prepend(QStringLiteral("-raw"));
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');

@@ -140,6 +140,7 @@ void ReportControlTest::runShowsAModelessPreviewTitledWithTheReportTitle()
     QVERIFY(preview->isWindow());
     QVERIFY(!preview->isModal());
     QCOMPARE(preview->windowTitle(), booksTitle);
+    QTRY_VERIFY(preview->pageCountFinal());
     QVERIFY(preview->pageCount() > 1);
     QCOMPARE(int(preview->report().selected.size()), preview->report().records.recordCount());
 

@@ -1,0 +1,30 @@
+#pragma once
+// Long work of a report (finding the pages and painting them into a PDF file or onto a printer)
+// runs on a thread of its own while the GUI thread waits for it. The windows keep painting
+// meanwhile, under a busy cursor; if the work lasts, a progress dialog shows how far it has got
+// and offers "Cancelar". No other handler starts while it waits: the reader's input is held back
+// until the dialog appears, and the dialog is modal.
+#include "WorkMonitor.h"
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+class QWidget;
+
+namespace reports {
+
+struct ProgressTexts {
+    QString title;     // the window title of the dialog
+    QString painting;  // "%1" the page, "%2" the count
+};
+
+// Runs `work` on a new thread and returns once it has ended. The work reports to `monitor` and
+// stops when it is cancelled.
+void runWithProgress(QWidget* parent, const ProgressTexts& texts, WorkMonitor& monitor, const std::function<void()>& work);
+
+// How long work runs before the dialog appears (the tests show it at once).
+void setProgressDialogDelay(std::chrono::milliseconds delay);
+
+}  // namespace reports

@@ -1,0 +1,49 @@
+#include "ReportOutput.h"
+
+#include "BackgroundWork.h"
+#include "MessageBox.h"
+#include "ReportPdf.h"
+#include "ReportRenderer.h"
+
+#include <QPrinter>
+
+#include <optional>
+
+namespace reports {
+namespace {
+
+void warn(QWidget* parent, const ReportRun& run, const QString& text)
+{
+    forms::showMessage(parent, {text, run.title, forms::MessageIcon::Warning});
+}
+
+}  // namespace
+
+bool savePdfFile(QWidget* parent, const ReportRun& run, const QString& pdfPath)
+{
+    WorkMonitor monitor;
+    std::optional<core::Result<ReportRenderer::Outcome>> written;
+    runWithProgress(parent, {run.title, QStringLiteral("Guardando la página %1 de %2…")}, monitor, [&] {
+        written = writeReportPdf(PdfRun{run.report, run.printDate, run.title, run.pages}, pdfPath, monitor);
+    });
+    if (!written->ok()) {
+        warn(parent, run, written->error());
+        return false;
+    }
+    return written->value().end == ReportRenderer::End::Done;
+}
+
+bool printPages(QWidget* parent, const ReportRun& run, QPrinter& printer)
+{
+    WorkMonitor monitor;
+    ReportRenderer::Outcome printed{ReportRenderer::End::DeviceFailed, 0};
+    runWithProgress(parent, {run.title, QStringLiteral("Imprimiendo la página %1 de %2…")}, monitor, [&] {
+        ReportRenderer renderer(run.report, run.printDate);
+        printed = renderer.render(&printer, run.pages, monitor);
+    });
+    if (printed.end == ReportRenderer::End::DeviceFailed)
+        warn(parent, run, QStringLiteral("No se pudo imprimir el informe en la impresora «%1».").arg(printer.printerName()));
+    return printed.end == ReportRenderer::End::Done;
+}
+
+}  // namespace reports
