@@ -38,9 +38,10 @@ package-check: package
 	sh packaging/check-package.sh "$$(ls -t $(BUILD)/velk_*.deb | head -n 1)"
 
 bench: build
-	cmake --build $(BUILD) --target velk-bench velk-bench-screens -j $(JOBS)
+	cmake --build $(BUILD) --target velk-bench velk-bench-screens velk-report-bench -j $(JOBS)
 	$(BUILD)/bin/velk-bench
 	$(BUILD)/bin/velk-bench-screens
+	$(BUILD)/bin/velk-report-bench
 
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELK_FUZZ=ON >/dev/null

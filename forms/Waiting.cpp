@@ -6,7 +6,10 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QThread>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <exception>
 #include <memory>
@@ -60,6 +63,7 @@ bool isReaderInput(QEvent::Type type)
 }
 
 // Installed on the application while a handler waits: every event passes through it first.
+// Input meant for the window shown during the wait, if any, goes through.
 class InputDropper : public QObject {
 public:
     explicit InputDropper(QCoreApplication* application) : application_(application)
@@ -68,17 +72,29 @@ public:
     }
     ~InputDropper() override { application_->removeEventFilter(this); }
 
+    void letThrough(QWidget* window) { open_ = window; }
+
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (!isReaderInput(event->type()))
+        if (!isReaderInput(event->type()) || isForOpenWindow(receiver))
             return false;
         event->ignore();  // a window asked to close says it stays open
         return true;
     }
 
 private:
+    bool isForOpenWindow(QObject* receiver) const
+    {
+        if (!open_)
+            return false;
+        if (auto* widget = qobject_cast<QWidget*>(receiver))
+            return widget->window() == open_;
+        return receiver == open_->windowHandle();
+    }
+
     QCoreApplication* application_;
+    QPointer<QWidget> open_;
 };
 
 // One wait of a handler: the busy cursor and the dropped input for as long as it lasts.
@@ -111,6 +127,14 @@ private:
         static std::unique_ptr<InputDropper> filter;
         return filter;
     }
+
+public:
+    // The window shown during the wait takes the reader's input; null gives it back to nobody.
+    static void letThrough(QWidget* window)
+    {
+        if (dropper())
+            dropper()->letThrough(window);
+    }
 };
 
 bool onGuiThread()
@@ -123,7 +147,7 @@ bool onGuiThread()
 
 namespace detail {
 
-void runWaiting(const std::function<void()>& work)
+void runWaiting(const std::function<void()>& work, const WindowWhileWaiting* window)
 {
     if (!onGuiThread()) {
         work();
@@ -139,11 +163,26 @@ void runWaiting(const std::function<void()>& work)
     }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    std::unique_ptr<QWidget> shown;
     {
         const WaitScope scope;
         worker->start();
+        if (window && window->make) {
+            QTimer::singleShot(window->after, &loop, [&] {
+                if (worker->isFinished())
+                    return;
+                shown = window->make();
+                WaitScope::letThrough(shown.get());
+                shown->show();
+            });
+        }
         loop.exec();
         worker->wait();
+        if (shown) {
+            WaitScope::letThrough(nullptr);
+            if (window->finish)
+                window->finish(*shown);
+        }
     }
     if (failure)
         std::rethrow_exception(failure);

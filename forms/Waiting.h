@@ -7,15 +7,27 @@
 // one's steps, and none runs afterwards for a click made during the wait. Timers and painting go
 // on. What would end the program or destroy a screen while a handler waits (see whenNotWaiting)
 // happens only once the wait is over.
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
+class QWidget;
+
 namespace forms {
 
+// A window a handler shows while it waits, once the work has lasted a while: a progress dialog
+// with its own "Cancelar", which alone takes the reader's input meanwhile.
+struct WindowWhileWaiting {
+    std::chrono::milliseconds after{0};               // how long the work runs before it shows
+    std::function<std::unique_ptr<QWidget>()> make;   // made, shown and destroyed by the wait
+    std::function<void(QWidget&)> finish;             // runs on it once the work has ended, if it was shown
+};
+
 namespace detail {
-void runWaiting(const std::function<void()>& work);
+void runWaiting(const std::function<void()>& work, const WindowWhileWaiting* window = nullptr);
 }
 
 // Runs work on a worker thread and waits for it; runs it in place when called from another
@@ -31,6 +43,12 @@ auto waitFor(Work&& work) -> std::invoke_result_t<Work&>
         detail::runWaiting([&] { value.emplace(work()); });
         return std::move(*value);
     }
+}
+
+// As waitFor for work that yields nothing, with a window shown if the work lasts.
+inline void waitShowing(const std::function<void()>& work, const WindowWhileWaiting& window)
+{
+    detail::runWaiting(work, &window);
 }
 
 // Whether a handler is waiting for work right now.

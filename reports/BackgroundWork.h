@@ -1,9 +1,9 @@
 #pragma once
 // Long work of a report (finding the pages and painting them into a PDF file or onto a printer)
-// runs on a thread of its own while the GUI thread waits for it. The windows keep painting
-// meanwhile, under a busy cursor; if the work lasts, a progress dialog shows how far it has got
-// and offers "Cancelar". No other handler starts while it waits: the reader's input is held back
-// until the dialog appears, and the dialog is modal.
+// runs on a thread of its own while the GUI thread waits for it, as every long wait of the
+// program does (forms/Waiting.h): the windows keep painting under a busy cursor and no other
+// handler starts; if the work lasts, a progress dialog shows how far it has got and offers
+// "Cancelar", and it alone takes the reader's input.
 #include "WorkMonitor.h"
 
 #include <QString>
