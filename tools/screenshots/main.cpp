@@ -1,10 +1,12 @@
 // Saves a picture of every screen and panel of VELK on an installed library, for a look by eye:
 //   velk-screenshots <folder> [installation folder]
-// and renders the list and record reports of each catalogue screen to PDF beside them.
+// with the preview of each catalogue screen's list report, and renders its list and record reports
+// to PDF beside them.
 #include "AppScreens.h"
 #include "CatalogScreen.h"
 #include "DataControl.h"
 #include "ReportControl.h"
+#include "ReportPreviewWindow.h"
 #include "Screen.h"
 #include "Installation.h"
 #include "ScreenNames.h"
@@ -46,6 +48,14 @@ void catalogue(const QString& screen, const QString& prefix, int record)
     s->control<data::DataControl>("Data1")->moveTo(record);
     save(screen, prefix + "-2-lista");
     auto* report = s->reportControl();
+    click(screen, "Command1");  // "Imprimir": the preview window
+    if (reports::ReportPreviewWindow* preview = report->preview()) {
+        while (!preview->pageCountFinal())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+        preview->grab().save(QDir(folder).filePath(prefix + "-vista-previa.png"));
+        preview->close();
+    }
     report->setReportFile(data::installedFile(s->profile().listReport));
     report->setSelectionFormula(s->lastSearchFilter());
     report->renderToPdf(QDir(folder).filePath(prefix + "-lista.pdf"));
