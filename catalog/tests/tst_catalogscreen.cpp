@@ -57,6 +57,8 @@ private:
     void search(const Ticks& ticks);
     void click(const QString& control);
     bool moveToRecord(int idFicha);  // false when the record is not in the selection
+    // The books screen on a copy of the sample library at `database`, which the test may change.
+    bool openBooksOnACopy(const QString& database);
     bool visible(const QString& frame) const { return screen_->control(frame)->isVisibleTo(screen_); }
     QString caption(const QString& label) const { return screen_->control<QLabel>(label)->text(); }
     data::DataControl* data1() const { return screen_->control<data::DataControl>("Data1"); }
@@ -110,6 +112,16 @@ void CatalogScreenTest::search(const Ticks& ticks)
         }
     }
     click("Command4");
+}
+
+bool CatalogScreenTest::openBooksOnACopy(const QString& database)
+{
+    if (!QFile::copy(QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"), database))
+        return false;
+    data::setDatabasePathForTests(database);
+    const bool opened = open(screens::kBooks);
+    data::setDatabasePathForTests(QString());
+    return opened;
 }
 
 bool CatalogScreenTest::moveToRecord(int idFicha)
@@ -442,16 +454,12 @@ void CatalogScreenTest::databaseFailingDuringASearchIsToldSo()
 {
     QTemporaryDir folder;
     const QString database = folder.filePath("VELK.mdb");
-    QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"), database));
-    data::setDatabasePathForTests(database);
-    const bool opened = open(screens::kBooks);
-    data::setDatabasePathForTests(QString());
-    QVERIFY(opened);
+    QVERIFY(openBooksOnACopy(database));
     // Another program replaces the catalogue with something that is not one.
     QVERIFY(QFile::remove(database));
     QFile damaged(database);
     QVERIFY(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray(8192, 'x'));
+    QCOMPARE(damaged.write(QByteArray(8192, 'x')), 8192);
     damaged.close();
 
     search({{"Check1", "Cervantes"}});
@@ -471,11 +479,7 @@ void CatalogScreenTest::printsWhatTheScreenShowsAfterTheFileChanged()
 {
     QTemporaryDir folder;
     const QString database = folder.filePath("VELK.mdb");
-    QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"), database));
-    data::setDatabasePathForTests(database);
-    const bool opened = open(screens::kBooks);
-    data::setDatabasePathForTests(QString());
-    QVERIFY(opened);
+    QVERIFY(openBooksOnACopy(database));
     search({{"Check6", "18"}});
     QList<qint64> shown;
     const jet::RecordSet& found = data1()->recordSet();

@@ -5,8 +5,9 @@
 //    painted in the preview;
 //  - the time to write the whole report as a PDF file;
 //  - the peak resident memory of the process through both.
-// It prints them with their goals and writes them to figures.json beside the unpacked file,
-// replacing only its own keys.
+// It prints them with their goals and writes them to the benchmarks' figures file, replacing only
+// its own keys.
+#include "BenchFigures.h"
 #include "Database.h"
 #include "MessageBox.h"
 #include "ReportControl.h"
@@ -17,62 +18,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
 const QString booksTitle = QStringLiteral("VELK - Impresión de fichas de libros");
 constexpr int kWaitAtMostMs = 600'000;
-
-QString unpackedFile()
-{
-    const QString archive = QStringLiteral(VELK_BENCH_ARCHIVE);
-    const QString file = QStringLiteral(VELK_BENCH_DIR "/velk-bench-50k.mdb");
-    if (QFileInfo(file).size() > 0)
-        return file;
-    QDir().mkpath(QStringLiteral(VELK_BENCH_DIR));
-    const QString partial = file + QStringLiteral(".part");
-    std::printf("Descomprimiendo %s...\n", qPrintable(archive));
-    QProcess gzip;
-    gzip.setStandardOutputFile(partial);
-    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), archive});
-    if (!gzip.waitForFinished(-1) || gzip.exitCode() != 0 || !QFile::rename(partial, file)) {
-        QFile::remove(partial);
-        return {};
-    }
-    return file;
-}
-
-// Kilobytes, from /proc/self/status.
-long peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// This process's processor time so far, every thread, user and system, in milliseconds.
-double cpuMs()
-{
-    rusage self {};
-    getrusage(RUSAGE_SELF, &self);
-    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return ms(self.ru_utime) + ms(self.ru_stime);
-}
 
 double msSince(const QElapsedTimer& clock)
 {
@@ -95,23 +50,6 @@ bool waitFor(Sender* sender, Signal signal, Done done)
     return done();
 }
 
-bool writeFigures(const QJsonObject& ours)
-{
-    const QString path = QStringLiteral(VELK_BENCH_DIR "/figures.json");
-    QJsonObject figures;
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly))
-        figures = QJsonDocument::fromJson(existing.readAll()).object();
-    existing.close();
-    for (auto it = ours.begin(); it != ours.end(); ++it)
-        figures.insert(it.key(), it.value());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(figures).toJson());
-    return file.commit();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -119,15 +57,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!QFileInfo::exists(QStringLiteral(VELK_BENCH_ARCHIVE))) {
-        std::printf("No está el archivo de prueba %s: no hay nada que medir.\n", VELK_BENCH_ARCHIVE);
-        return 0;
-    }
-    const QString file = unpackedFile();
-    if (file.isEmpty()) {
-        std::printf("No se pudo descomprimir %s.\n", VELK_BENCH_ARCHIVE);
-        return 1;
-    }
+    bool failed = false;
+    const QString file = bench::benchCatalogue(&failed);
+    if (file.isEmpty())
+        return failed ? 1 : 0;
     QStringList messages;
     forms::setMessageSink([&](const forms::Message& m) { messages << m.text; });
 
@@ -173,12 +106,12 @@ int main(int argc, char** argv)
                 counted ? "" : " (sin terminar)");
 
     // The whole report as a PDF file.
-    const QString pdf = QStringLiteral(VELK_BENCH_DIR "/libros-50k.pdf");
-    const double cpuBefore = cpuMs();
+    const QString pdf = QFileInfo(file).dir().filePath(QStringLiteral("libros-50k.pdf"));
+    const double cpuBefore = bench::cpuTimes().self;
     clock.restart();
     const bool written = control.renderToPdf(pdf);
     const double pdfMs = msSince(clock);
-    const double pdfCpuMs = cpuMs() - cpuBefore;
+    const double pdfCpuMs = (bench::cpuTimes().self - cpuBefore) * 1000;
     if (!written) {
         std::printf("Error: %s\n", qPrintable(messages.join(u'\n')));
         return 1;
@@ -188,15 +121,16 @@ int main(int argc, char** argv)
     std::printf("  tiempo de procesador: %.0f ms en %d núcleos\n", pdfCpuMs, QThread::idealThreadCount());
     QFile::remove(pdf);
 
-    const double peakMib = double(peakResidentKb()) / 1024;
+    const double peakMib = double(bench::residentKb("VmHWM")) / 1024;
     std::printf("Memoria residente máxima del proceso: %.0f MiB  (meta <= 150; antes 290)\n", peakMib);
 
-    const QJsonObject figures{{QStringLiteral("list_report_first_page_ms"), qRound(firstPageMs)},
-                              {QStringLiteral("list_report_whole_pdf_ms"), qRound(pdfMs)},
-                              {QStringLiteral("list_report_peak_mib"), qRound(peakMib)}};
-    if (!writeFigures(figures)) {
-        std::printf("No se pudo escribir %s/figures.json\n", VELK_BENCH_DIR);
+    const bench::Figures figures{{QStringLiteral("list_report_first_page_ms"), double(qRound(firstPageMs))},
+                                 {QStringLiteral("list_report_whole_pdf_ms"), double(qRound(pdfMs))},
+                                 {QStringLiteral("list_report_peak_mib"), double(qRound(peakMib))}};
+    if (!bench::updateFigures(figures)) {
+        std::printf("No se pudo escribir %s\n", qPrintable(bench::figuresFile()));
         return 1;
     }
+    std::printf("Cifras escritas en %s.\n", qPrintable(bench::figuresFile()));
     return 0;
 }
