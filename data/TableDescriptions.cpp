@@ -7,6 +7,16 @@
 #include <QHash>
 
 namespace data {
+namespace {
+
+// The table a record source reads: the one its statement names, or the bare name itself.
+QString tableOf(const QString& recordSource)
+{
+    const auto statement = jet::Statement::parse(recordSource);
+    return statement ? statement.value().table : recordSource.trimmed();
+}
+
+}  // namespace
 
 QString describeTable(const QString& table)
 {
@@ -26,20 +36,17 @@ QString describeTable(const QString& table)
 
 QString describeRecordSource(const QString& recordSource)
 {
-    const auto statement = jet::Statement::parse(recordSource);
-    return describeTable(statement ? statement.value().table : recordSource.trimmed());
+    return describeTable(tableOf(recordSource));
 }
 
 QString cannotRead(const QString& databasePath, const QString& recordSource, const core::Error& failure)
 {
-    const QString what = describeRecordSource(recordSource);
+    const QString table = tableOf(recordSource);
     QString reason = failure.message;
-    if (jet::faultOf(failure) == jet::Fault::NoSuchTable) {
-        const auto statement = jet::Statement::parse(recordSource);
+    if (jet::faultOf(failure) == jet::Fault::NoSuchTable)
         reason = QStringLiteral("El archivo «%1» no la tiene (%2): no es el catálogo de la biblioteca o está dañado.")
-                     .arg(QDir::toNativeSeparators(databasePath), statement ? statement.value().table : recordSource);
-    }
-    return QStringLiteral("No se puede leer %1.\n\n%2").arg(what, reason);
+                     .arg(QDir::toNativeSeparators(databasePath), table);
+    return QStringLiteral("No se puede leer %1.\n\n%2").arg(describeTable(table), reason);
 }
 
 }  // namespace data

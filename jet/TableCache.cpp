@@ -27,10 +27,8 @@ QHash<QString, CachedTable>& cache()
 
 core::Result<std::shared_ptr<const Table>> loadTable(const QString& databasePath, const QString& tableName)
 {
-    const QFileInfo file(databasePath);
-    if (file.isDir())
-        return ReaderProcess::folderInstead(databasePath);
-    const QString canonical = file.canonicalFilePath();
+    // A folder passes on to the reader, which tells it apart from a database.
+    const QString canonical = QFileInfo(databasePath).canonicalFilePath();
     const std::optional<core::FileStamp> stamp = canonical.isEmpty() ? std::nullopt : core::fileStamp(canonical);
     if (!stamp)
         return ReaderProcess::missingFile(databasePath);
