@@ -4,6 +4,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+# STRICT=1 (as CI builds) makes every compiler warning an error.
+STRICT ?= 0
+WARNING_FLAGS = -DVELK_WARNINGS_AS_ERRORS=$(if $(filter 1,$(STRICT)),ON,OFF)
+# ccache, where installed, makes rebuilds fast.
+LAUNCHER_FLAGS = $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 .PHONY: deps configure build run test sanitize package package-check bench fuzz clean
 
@@ -11,7 +16,7 @@ deps:
 	@sh tools/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(WARNING_FLAGS) $(LAUNCHER_FLAGS)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -26,7 +31,7 @@ test: build
 # debug build, so that the program's own assertions are on too).
 SANITIZE_BUILD ?= build-sanitize
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELK_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELK_SANITIZE=ON $(WARNING_FLAGS) $(LAUNCHER_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 

@@ -26,7 +26,47 @@ CommandLine refused(const QString& error)
     return {CommandLine::Request::Refused, {}, error};
 }
 
+// Qt's own command-line options, which the application object takes out of its arguments. Qt
+// accepts them with one dash or two, and the valued ones as -name value or -name=value.
+const QStringList kQtOptionsWithValue{
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle", "session", "display", "name", "title", "geometry", "style", "stylesheet"};
+const QStringList kQtFlags{"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
+// 0 when the argument is not one of Qt's options, else how many arguments the option takes up.
+int qtOptionLength(const QString& argument)
+{
+    if (!argument.startsWith(u'-'))
+        return 0;
+    QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+    if (kQtFlags.contains(name))
+        return 1;
+    const qsizetype equals = name.indexOf(u'=');
+    if (equals > 0)
+        return kQtOptionsWithValue.contains(name.left(equals)) ? 1 : 0;
+    return kQtOptionsWithValue.contains(name) ? 2 : 0;
+}
+
 }  // namespace
+
+QStringList programArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == u"--") {
+            for (; i < argc; ++i)
+                arguments.append(QString::fromLocal8Bit(argv[i]));
+            break;
+        }
+        if (const int length = qtOptionLength(argument)) {
+            i += length - 1;
+            continue;
+        }
+        arguments.append(argument);
+    }
+    return arguments;
+}
 
 CommandLine readCommandLine(const QStringList& arguments)
 {
@@ -73,7 +113,7 @@ VersionAnswer versionText()
     const QString heading = QStringLiteral("VELK " VELK_VERSION "\n");
     const core::Result<QString> reader = jet::readerVersion(program);
     if (!reader)
-        return {kExitFailure, heading + reader.error() + u'\n'};
+        return {kExitFailure, heading + reader.error().message + u'\n'};
     return {kExitOk, heading + QStringLiteral("Lector de archivos de Access: %1 (%2)\n")
                                    .arg(QDir::toNativeSeparators(program), reader.value())};
 }

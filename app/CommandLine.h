@@ -19,6 +19,10 @@ struct CommandLine {
     QString error;   // Refused: what is wrong, in the reader's terms
 };
 
+// The arguments after the program's name, without the options that Qt takes for itself
+// (-platform offscreen, -style=fusion, -reverse…).
+QStringList programArguments(int argc, char** argv);
+
 // The arguments after the program's name. A request for help or for the version wins over anything
 // else on the line, so that it is answered even beside a mistake.
 CommandLine readCommandLine(const QStringList& arguments);

@@ -39,12 +39,8 @@ QString sentence(QString text)
 
 }  // namespace
 
-std::optional<int> answerOnTerminal(int argc, char** argv)
+std::optional<int> answerOnTerminal(const CommandLine& line, int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const CommandLine line = readCommandLine(arguments);
     if (line.request == CommandLine::Request::Help) {
         write(stdout, helpText());
         return kExitOk;
@@ -73,17 +69,16 @@ void prepareApplication(QApplication& application)
     application.setQuitOnLastWindowClosed(false);
 }
 
-StartDecision chooseInstallation(const QStringList& arguments)
+StartDecision chooseInstallation(const CommandLine& line)
 {
     data::useInstallationFolder(QString());
-    const CommandLine line = readCommandLine(arguments);
     if (line.request == CommandLine::Request::Refused)
         return refuse(sentence(line.error) + QStringLiteral(" Pruebe «velk --help»."));
     if (line.folder.isEmpty())
         return {};
     const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(line.folder));
     if (const core::Result<void> check = data::checkInstallationFolder(folder); !check)
-        return refuse(check.error());
+        return refuse(check.error().message);
     data::useInstallationFolder(folder);
     return {};
 }

@@ -1,6 +1,7 @@
 // VELK: consults the inventory of a private library kept in an Access database.
 //   velk [CARPETA]   (see helpText() in CommandLine.cpp)
 #include "AppScreens.h"
+#include "ProcessMemory.h"
 #include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "Startup.h"
@@ -9,11 +10,13 @@
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> answered = app::answerOnTerminal(argc, argv))
+    const app::CommandLine line = app::readCommandLine(app::programArguments(argc, argv));
+    if (const std::optional<int> answered = app::answerOnTerminal(line, argc, argv))
         return *answered;
+    core::keepFreedMemoryForReuse();
     QApplication application(argc, argv);
     app::prepareApplication(application);
-    const app::StartDecision start = app::chooseInstallation(application.arguments().mid(1));
+    const app::StartDecision start = app::chooseInstallation(line);
     if (!start.goOn)
         return start.exitStatus;
     app::defineScreens();

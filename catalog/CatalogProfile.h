@@ -11,22 +11,19 @@
 
 namespace catalog {
 
-// One selection criterion: its check box, caption, input control and the field it searches, with
-// the four fixed pieces that put it into the statement and into the report filter.
+// One selection criterion: its check box, caption, input control and the field of the screen's
+// table it searches.
 struct CriterionRow {
     QString checkBox;
     QString caption;
     QString input;
     QString field;
-    QString sqlFirst;
-    QString sqlLater;
-    QString filterFirst;
-    QString filterLater;
 };
 
 struct CatalogProfile {
     QString screen;
     QString caption;
+    QString table;
     QString statementHead;
     QString statementTail;
     std::vector<CriterionRow> criteria;
@@ -43,9 +40,5 @@ struct CatalogProfile {
 
 const CatalogProfile& booksProfile();
 const CatalogProfile& periodicalsProfile();
-
-// The criterion row of a table field, with its pieces made by the one pattern they all follow.
-CriterionRow criterion(const QString& table, const QString& checkBox, const QString& caption,
-                       const QString& input, const QString& field);
 
 }  // namespace catalog

@@ -58,7 +58,7 @@ CatalogScreen::CatalogScreen(const CatalogProfile& profile)
     onClick(control("Command8"), [this] { showLocationCodes(); });
     onClick(control("Command9"), [this] { printRecord(); });
     // "Realizar consulta" is the criteria panel's default button: Enter in any criterion runs it.
-    qobject_cast<QPushButton*>(control("Command4"))->setDefault(true);
+    control<QPushButton>("Command4")->setDefault(true);
     for (const CriterionRow& row : profile.criteria)
         onEnter(control(row.input), [this] { search(); });
     // Closed through its title bar, the screen takes its location-code window with it.
@@ -67,28 +67,22 @@ CatalogScreen::CatalogScreen(const CatalogProfile& profile)
 
 std::unique_ptr<Screen> CatalogScreen::create(const CatalogProfile& profile)
 {
-    std::unique_ptr<CatalogScreen> screen(new CatalogScreen(profile));
-    QString error;
-    if (!data::openAll(screen->controls(), &error)) {
-        screen.reset();
-        showMessage(nullptr, {error, profile.caption, MessageIcon::Critical});
-        return nullptr;
-    }
-    return screen;
+    return data::withDataOpen(std::unique_ptr<Screen>(new CatalogScreen(profile)), profile.caption);
 }
 
 void CatalogScreen::load()
 {
     placeTopLeft();
-    showPanels(true, false, false);
+    showPanel(Panel::Criteria);
     loadScreen(screens::kLocationCodes);
 }
 
-void CatalogScreen::showPanels(bool criteria, bool list, bool sheet)
+void CatalogScreen::showPanel(Panel shown)
 {
-    control("Frame1")->setVisible(criteria);
-    control("Frame2")->setVisible(list);
-    control("Frame3")->setVisible(sheet);
+    // Every move writes all three, in this order.
+    control("Frame1")->setVisible(shown == Panel::Criteria);
+    control("Frame2")->setVisible(shown == Panel::List);
+    control("Frame3")->setVisible(shown == Panel::Sheet);
 }
 
 void CatalogScreen::showPosition()
@@ -123,9 +117,9 @@ bool CatalogScreen::refreshSelection()
     if (refreshed)
         return true;
     // The reader is told, and keeps the criteria panel as it was.
-    const bool refused = jet::faultOf(refreshed.failure()) == jet::Fault::RefusedStatement;
-    showMessage(this, {refused ? refreshed.error()
-                               : data::cannotRead(selection_->databaseName(), selection_->recordSource(), refreshed.failure()),
+    const bool refused = jet::faultOf(refreshed.error()) == jet::Fault::RefusedStatement;
+    showMessage(this, {refused ? refreshed.error().message
+                               : data::cannotRead(selection_->databaseName(), selection_->recordSource(), refreshed.error()),
                        refused ? QStringLiteral("Consulta no válida") : QStringLiteral("Error al leer el catálogo"),
                        MessageIcon::Warning});
     return false;
@@ -138,7 +132,7 @@ void CatalogScreen::search()
         return;
     const std::vector<CriterionInput> inputs = criteriaInputs();
     if (const core::Result<void> checked = checkCriteria(profile_, inputs); !checked) {
-        showMessage(this, {checked.error(), QStringLiteral("Criterio no válido"), MessageIcon::Warning});
+        showMessage(this, {checked.error().message, QStringLiteral("Criterio no válido"), MessageIcon::Warning});
         return;
     }
     const Query query = buildQuery(profile_, inputs);
@@ -150,8 +144,7 @@ void CatalogScreen::search()
         showMessage(this, {QStringLiteral("No existen fichas para esta selección"),
                            QStringLiteral("Selección sin fichas"), MessageIcon::None});
     } else {
-        control("Frame1")->setVisible(false);
-        control("Frame2")->setVisible(true);
+        showList();
     }
 }
 
@@ -178,17 +171,17 @@ void CatalogScreen::returnToMenu()
 
 void CatalogScreen::showSheet()
 {
-    showPanels(false, false, true);
+    showPanel(Panel::Sheet);
 }
 
 void CatalogScreen::showCriteria()
 {
-    showPanels(true, false, false);
+    showPanel(Panel::Criteria);
 }
 
 void CatalogScreen::showList()
 {
-    showPanels(false, true, false);
+    showPanel(Panel::List);
 }
 
 void CatalogScreen::showLocationCodes()

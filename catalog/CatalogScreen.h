@@ -45,8 +45,11 @@ public:
     void showPosition();       // the counter, whenever a record becomes current
 
 private:
+    // The three stacked panels; exactly one is shown at a time.
+    enum class Panel { Criteria, List, Sheet };
+
     explicit CatalogScreen(const CatalogProfile& profile);
-    void showPanels(bool criteria, bool list, bool sheet);
+    void showPanel(Panel shown);
     bool refreshSelection();
     QString criterionText(const CriterionRow& row) const;
     std::vector<CriterionInput> criteriaInputs() const;

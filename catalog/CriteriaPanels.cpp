@@ -5,10 +5,6 @@
 using namespace forms;
 
 namespace catalog {
-namespace {
-constexpr std::uint32_t kNavy = 0x00800000;
-}
-
 Layout panelFrames()
 {
     return {
@@ -20,7 +16,7 @@ Layout panelFrames()
 
 Layout booksCriteriaPanel()
 {
-    constexpr std::uint32_t back = 0x00800000, text = 0x00C0C0C0;
+    constexpr std::uint32_t back = kNavy, text = 0x00C0C0C0;
     return {
         label("Label1", "Criterios de selección").in("Frame1").at(2040, 720).size(7935, 495)
             .font(18, kBold, kUnderline).fore(kNavy).align(Align::Centre),

@@ -17,23 +17,23 @@ forms::Layout screenLayout(forms::Layout criteria, forms::Layout result, forms::
 
 data::GridSettings gridSettings(std::uint32_t background)
 {
-    return {"Obras seleccionadas", 9.75, 8.25, 0x00C00000, background, true};
+    return {"Obras seleccionadas", 9.75, 8.25, 0x00C00000, background, true, {}};
 }
 
 CatalogProfile makeBooks()
 {
-    const QString t = QStringLiteral("Libros");
     CatalogProfile p;
     p.screen = screens::kBooks;
     p.caption = "VELK - Libros";
+    p.table = "Libros";
     p.statementHead = "Select * from Libros";
     p.statementTail = " order by Libros.IdFicha";
-    p.criteria = {criterion(t, "Check1", "Autor", "Text1", "Autor"),
-                  criterion(t, "Check2", "Título", "Text2", "Título"),
-                  criterion(t, "Check3", "Lugar", "DBCombo1", "Lugar"),
-                  criterion(t, "Check4", "Materia", "DBCombo2", "Disciplina"),
-                  criterion(t, "Check5", "Idioma", "DBCombo3", "Idioma"),
-                  criterion(t, "Check6", "Año", "Text6", "Año")};
+    p.criteria = {{"Check1", "Autor", "Text1", "Autor"},
+                  {"Check2", "Título", "Text2", "Título"},
+                  {"Check3", "Lugar", "DBCombo1", "Lugar"},
+                  {"Check4", "Materia", "DBCombo2", "Disciplina"},
+                  {"Check5", "Idioma", "DBCombo3", "Idioma"},
+                  {"Check6", "Año", "Text6", "Año"}};
     p.listReport = "libros.rpt";
     p.recordReport = "FichLibro.rpt";
     p.recordFilterPrefix = "{Libros.IdFicha}=";
@@ -46,17 +46,17 @@ CatalogProfile makeBooks()
 
 CatalogProfile makePeriodicals()
 {
-    const QString t = QStringLiteral("Revistas");
     CatalogProfile p;
     p.screen = screens::kPeriodicals;
     p.caption = "VELK - Revistas";
+    p.table = "Revistas";
     p.statementHead = "Select * from Revistas";
     p.statementTail = " order by Revistas.IdFicha";
-    p.criteria = {criterion(t, "Check2", "Título", "Text2", "Título"),
-                  criterion(t, "Check3", "Lugar", "DBCombo1", "Lugar"),
-                  criterion(t, "Check4", "Materia", "DBCombo2", "Disciplina"),
-                  criterion(t, "Check5", "Idioma", "DBCombo3", "Idioma"),
-                  criterion(t, "Check6", "Año", "Text6", "Año2")};
+    p.criteria = {{"Check2", "Título", "Text2", "Título"},
+                  {"Check3", "Lugar", "DBCombo1", "Lugar"},
+                  {"Check4", "Materia", "DBCombo2", "Disciplina"},
+                  {"Check5", "Idioma", "DBCombo3", "Idioma"},
+                  {"Check6", "Año", "Text6", "Año2"}};
     p.listReport = "revistas.rpt";
     p.recordReport = "FichRev.rpt";
     p.recordFilterPrefix = "{Revistas.IdFicha}=";

@@ -4,8 +4,13 @@
 
 namespace catalog {
 namespace {
-const QString kValueClosing = QStringLiteral("*'");
+
+QString containsPattern(const ContainsCondition& c)
+{
+    return QStringLiteral(" like '*") + c.value + QStringLiteral("*'");
 }
+
+}  // namespace
 
 QString criterionValue(const QString& typed)
 {
@@ -17,26 +22,41 @@ QString criterionValue(const QString& typed)
     return value;
 }
 
+std::vector<ContainsCondition> searchConditions(const CatalogProfile& profile, const std::vector<CriterionInput>& inputs)
+{
+    std::vector<ContainsCondition> conditions;
+    for (std::size_t i = 0; i < profile.criteria.size() && i < inputs.size(); ++i)
+        if (inputs[i].ticked)
+            conditions.push_back({profile.table, profile.criteria[i].field, criterionValue(inputs[i].value)});
+    return conditions;
+}
+
+QString statementText(const CatalogProfile& profile, const std::vector<ContainsCondition>& conditions)
+{
+    QString statement = profile.statementHead;
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        const ContainsCondition& c = conditions[i];
+        statement += (i == 0 ? QStringLiteral(" where ") : QStringLiteral(" and ")) + c.table + u'.' + c.field
+                   + containsPattern(c);
+    }
+    return statement + profile.statementTail;
+}
+
+QString filterText(const std::vector<ContainsCondition>& conditions)
+{
+    QString filter;
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        const ContainsCondition& c = conditions[i];
+        filter += (i == 0 ? QString() : QStringLiteral(" and ")) + u'{' + c.table + u'.' + c.field + u'}'
+                + containsPattern(c);
+    }
+    return filter;
+}
+
 Query buildQuery(const CatalogProfile& profile, const std::vector<CriterionInput>& inputs)
 {
-    bool firstClause = true;  // the first ticked criterion opens the where clause
-    Query q{profile.statementHead, QString()};
-    for (std::size_t i = 0; i < profile.criteria.size() && i < inputs.size(); ++i) {
-        if (!inputs[i].ticked)
-            continue;
-        const CriterionRow& row = profile.criteria[i];
-        const QString value = criterionValue(inputs[i].value);
-        if (firstClause) {
-            q.statement += row.sqlFirst + value + kValueClosing;
-            q.filter += row.filterFirst + value + kValueClosing;
-            firstClause = false;
-        } else {
-            q.statement += row.sqlLater + value + kValueClosing;
-            q.filter += row.filterLater + value + kValueClosing;
-        }
-    }
-    q.statement += profile.statementTail;
-    return q;
+    const std::vector<ContainsCondition> conditions = searchConditions(profile, inputs);
+    return {statementText(profile, conditions), filterText(conditions)};
 }
 
 core::Result<void> checkCriteria(const CatalogProfile& profile, const std::vector<CriterionInput>& inputs)
@@ -56,21 +76,6 @@ core::Result<void> checkCriteria(const CatalogProfile& profile, const std::vecto
                                .arg(profile.criteria[i].caption, typed, what)};
     }
     return {};
-}
-
-CriterionRow criterion(const QString& table, const QString& checkBox, const QString& caption,
-                       const QString& input, const QString& field)
-{
-    const QString column = table + u'.' + field;
-    const QString reference = u'{' + column + u'}';
-    return {checkBox,
-            caption,
-            input,
-            field,
-            QStringLiteral(" where ") + column + QStringLiteral(" like '*"),
-            QStringLiteral(" and ") + column + QStringLiteral(" like '*"),
-            reference + QStringLiteral(" like '*"),
-            QStringLiteral(" and ") + reference + QStringLiteral(" like '*")};
 }
 
 }  // namespace catalog

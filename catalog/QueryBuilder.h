@@ -1,5 +1,7 @@
 #pragma once
-// Turns the ticked criteria into the query statement and the report filter, in lock-step.
+// Turns the ticked criteria into one list of conditions, then writes that list twice: as the
+// query statement the engine runs and as the report filter the list report receives. Both texts
+// come from the same conditions, so they always select the same records.
 #include "CatalogProfile.h"
 #include "Result.h"
 
@@ -14,6 +16,14 @@ struct CriterionInput {
     QString value;  // as the input holds it
 };
 
+// One condition of a search: the field of the screen's table contains the value, that is, the
+// field is `like` the value between two `*`.
+struct ContainsCondition {
+    QString table;
+    QString field;
+    QString value;  // as it enters a statement: see criterionValue
+};
+
 struct Query {
     QString statement;
     QString filter;
@@ -23,7 +33,15 @@ struct Query {
 // every apostrophe doubled so that the value stays inside its quotes.
 QString criterionValue(const QString& typed);
 
-// inputs holds one entry per criterion row of the profile, in the same order.
+// inputs holds one entry per criterion row of the profile, in the same order; the conditions
+// follow that order, one for each ticked row.
+std::vector<ContainsCondition> searchConditions(const CatalogProfile& profile, const std::vector<CriterionInput>& inputs);
+
+// "Select * from Libros where Libros.Título like '*historia*' … order by Libros.IdFicha"
+QString statementText(const CatalogProfile& profile, const std::vector<ContainsCondition>& conditions);
+// "{Libros.Título} like '*historia*' and …"; empty when there is no condition.
+QString filterText(const std::vector<ContainsCondition>& conditions);
+
 Query buildQuery(const CatalogProfile& profile, const std::vector<CriterionInput>& inputs);
 
 // Every ticked value checked with the engine's own pattern rules before a statement is built:

@@ -15,7 +15,7 @@ Layout booksSheetPanel()
 {
     return {
         label("Label13", "Ficha completa").in("Frame3").at(360, 240).size(10935, 375)
-            .font(13.5, kBold).fore(0x00800000).align(Align::Centre),
+            .font(13.5, kBold).fore(kNavy).align(Align::Centre),
         shape("Shape2").in("Frame3").at(120, 720).size(11175, 7215).back(0x00E0E0E0).border(0x00808080),
         label("Label20", "N° ficha:").in("Frame3").at(600, 1080).size(855, 255).font(8.25, kBold).fore(kBlack),
         label("Label19").in("Frame3").at(1440, 1080).size(735, 255).font(8.25, kBold).fore(kValue)
@@ -60,9 +60,9 @@ Layout booksSheetPanel()
         textBox("Text10").in("Frame3").at(480, 6960).size(10455, 285).font(8.25, kBold).fore(kValue)
             .lockedBox().bind("Data1", "Dedicatoria").tab(49).namedBy("Label24"),
         checkBox("Check8", "Firma").in("Frame3").at(4920, 7440).size(1095, 300).font(9.75, kBold)
-            .fore(0x00C0C0C0).back(0x00800000).disabled().bind("Data1", "Firma"),
+            .fore(0x00C0C0C0).back(kNavy).disabled().bind("Data1", "Firma"),
         checkBox("Check7", "Sello").in("Frame3").at(6360, 7440).size(1095, 300).font(9.75, kBold)
-            .fore(0x00C0C0C0).back(0x00800000).disabled().bind("Data1", "Sello"),
+            .fore(0x00C0C0C0).back(kNavy).disabled().bind("Data1", "Sello"),
         button("Command9", "Imprimir ficha").in("Frame3").at(7320, 8040).size(1815, 495).font(9.75, kBold).tab(50),
         button("Command7", "Regresar").in("Frame3").at(9240, 8040).size(1575, 495).font(9.75, kBold).tab(51),
     };

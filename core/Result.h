@@ -1,8 +1,11 @@
 #pragma once
-// The outcome of an operation that can fail, across every layer of the program: a value, or an
-// error carrying a whole Spanish sentence for the reader (naming the file, table, criterion or
-// place at fault). Reading the value of an error is a programming fault and stops the program at
-// once; the error of a success is empty.
+// The outcome of an operation that can fail, across every layer of the program, shaped like
+// std::expected: a value, or an Error carrying a whole Spanish sentence for the reader (naming the
+// file, table, criterion or place at fault) and a code that says what went wrong to a caller that
+// tells it again in its own terms. Reading the value of an error is a programming fault and stops
+// the program at once; the error of a success is empty.
+//
+// An error travels up unchanged, code included: `if (!r) return r.error();`.
 #include <QString>
 #include <QtGlobal>
 
@@ -13,21 +16,28 @@ namespace core {
 
 struct Error {
     QString message;
-    // What went wrong, for a caller that tells it again in its own terms; each layer names its
-    // own codes (0: nothing more to say than the message).
+    // Each layer names its own codes (0: nothing more to say than the message).
     int code = 0;
 };
 
 template <class T>
 class [[nodiscard]] Result {
 public:
+    using value_type = T;
+    using error_type = Error;
+
     Result(T value) : value_(std::move(value)) {}
     Result(Error error) : error_(std::move(error)) {}
 
-    bool ok() const { return value_.has_value(); }
-    explicit operator bool() const { return ok(); }
+    bool has_value() const { return value_.has_value(); }
+    explicit operator bool() const { return has_value(); }
 
     const T& value() const&
+    {
+        expectValue();
+        return *value_;
+    }
+    T& value() &
     {
         expectValue();
         return *value_;
@@ -37,13 +47,16 @@ public:
         expectValue();
         return std::move(*value_);
     }
-    const QString& error() const { return error_.message; }
-    const Error& failure() const { return error_; }
+    const T& operator*() const& { return value(); }
+    T&& operator*() && { return std::move(*this).value(); }
+    const T* operator->() const { return &value(); }
+
+    const Error& error() const { return error_; }
 
 private:
     void expectValue() const
     {
-        if (!ok())
+        if (!has_value())
             qFatal("core::Result: the value of an error was read: %s", qPrintable(error_.message));
     }
 
@@ -55,13 +68,15 @@ private:
 template <>
 class [[nodiscard]] Result<void> {
 public:
+    using value_type = void;
+    using error_type = Error;
+
     Result() = default;
     Result(Error error) : failed_(true), error_(std::move(error)) {}
 
-    bool ok() const { return !failed_; }
-    explicit operator bool() const { return ok(); }
-    const QString& error() const { return error_.message; }
-    const Error& failure() const { return error_; }
+    bool has_value() const { return !failed_; }
+    explicit operator bool() const { return has_value(); }
+    const Error& error() const { return error_; }
 
 private:
     bool failed_ = false;

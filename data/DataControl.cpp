@@ -42,7 +42,7 @@ core::Result<void> DataControl::refresh()
     if (!opened) {
         if (open_)
             recordSource_ = loadedSource_;  // the source always describes the set shown
-        return opened.failure();
+        return opened.error();
     }
     set_ = std::move(opened).value();
     loadedSource_ = recordSource_;

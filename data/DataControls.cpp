@@ -3,6 +3,7 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "LookupCombo.h"
+#include "MessageBox.h"
 #include "TableDescriptions.h"
 
 #include <QDir>
@@ -26,28 +27,36 @@ QWidget* makeControl(const forms::ControlSpec& spec, QWidget* parent)
     }
 }
 
-bool openAll(QWidget* screen, QString* error)
+core::Result<void> openAll(QWidget* screen)
 {
     if (!screen)
-        return true;
+        return {};
     const QList<DataControl*> dataControls = screen->findChildren<DataControl*>();
     for (DataControl* dc : dataControls) {
-        if (const core::Result<void> refreshed = dc->refresh(); !refreshed) {
-            if (error)
-                *error = cannotRead(dc->databaseName(), dc->recordSource(), refreshed.failure());
-            return false;
-        }
+        if (const core::Result<void> refreshed = dc->refresh(); !refreshed)
+            return core::Error{cannotRead(dc->databaseName(), dc->recordSource(), refreshed.error()),
+                               refreshed.error().code};
     }
-    return true;
+    return {};
 }
 
-bool openAll(const forms::Controls& controls, QString* error)
+core::Result<void> openAll(const forms::Controls& controls)
 {
     // The data controls are found through the screen that holds the tabbed controls.
     for (const QPointer<QWidget>& w : controls.tabOrder())
         if (w)
-            return openAll(w->window(), error);
-    return true;
+            return openAll(w->window());
+    return {};
+}
+
+std::unique_ptr<forms::Screen> withDataOpen(std::unique_ptr<forms::Screen> screen, const QString& title)
+{
+    if (const core::Result<void> opened = openAll(screen->controls()); !opened) {
+        screen.reset();
+        forms::showMessage(nullptr, {opened.error().message, title, forms::MessageIcon::Critical});
+        return nullptr;
+    }
+    return screen;
 }
 
 }  // namespace data

@@ -5,7 +5,12 @@
 #include "Builder.h"
 #include "Layout.h"
 
+#include "Result.h"
+#include "Screen.h"
+
 #include <QString>
+
+#include <memory>
 
 class QWidget;
 
@@ -15,8 +20,13 @@ namespace data {
 QWidget* makeControl(const forms::ControlSpec& spec, QWidget* parent);
 
 // Opens every data control of a screen on its design-time record source, in table order. On the
-// first failure stops and gives a Spanish message naming the database file and the reason.
-bool openAll(const forms::Controls& controls, QString* error = nullptr);
-bool openAll(QWidget* screen, QString* error = nullptr);
+// first failure stops with a Spanish message naming what could not be read, the database file and
+// the reason (the engine's fault code kept).
+core::Result<void> openAll(const forms::Controls& controls);
+core::Result<void> openAll(QWidget* screen);
+
+// The screen with its data controls open; or, when one cannot be opened, none, after a message
+// box titled `title` that tells the reader why.
+std::unique_ptr<forms::Screen> withDataOpen(std::unique_ptr<forms::Screen> screen, const QString& title);
 
 }  // namespace data

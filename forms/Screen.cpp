@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
-#include <QTimer>
 
 #include <exception>
 
@@ -54,22 +53,36 @@ void Screen::centreOnScreen()
     QScreen* display = QGuiApplication::primaryScreen();
     if (!display)
         return;
-    // The whole window, frame and title bar included; before it is shown the frame is not known
-    // and the client area stands for it.
+    // The whole window, frame and title bar included; before the window manager has framed the
+    // window the frame is not known and the client area stands for it.
     QRect whole = frameGeometry();
     whole.moveCenter(display->availableGeometry().center());
     move(whole.topLeft());
+    centredWithMargins_ = frameMargins();
+}
+
+QMargins Screen::frameMargins() const
+{
+    const QRect inner = geometry(), outer = frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }
 
 void Screen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (window_.placement != Placement::Centred || centredWithFrame_)
-        return;
-    centredWithFrame_ = true;
-    centreOnScreen();
-    // Some window managers give the frame's size only once the window is on the screen.
-    QTimer::singleShot(0, this, &Screen::centreOnScreen);
+    if (window_.placement == Placement::Centred)
+        centreOnScreen();
+}
+
+void Screen::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // A window manager frames a window after it is shown, and tells its frame by moving it: the
+    // window is centred again, frame included, each time the frame changes (never when the
+    // reader moves it).
+    if (window_.placement == Placement::Centred && isVisible() && frameMargins() != centredWithMargins_)
+        centreOnScreen();
 }
 
 void Screen::placeTopLeft()

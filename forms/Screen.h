@@ -38,14 +38,16 @@ protected:
     void buildControls(const Layout& layout, const ControlFactory& factory = {});
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void centreOnScreen();
+    QMargins frameMargins() const;
 
     QString screenName_;
     WindowSpec window_;
     Controls controls_;
-    bool centredWithFrame_ = false;
+    QMargins centredWithMargins_;  // the frame the window was last centred with
 };
 
 // Connects a button's click to a handler. A failure escaping a handler is shown in a message box

@@ -16,6 +16,8 @@ QRect pixelRect(int left, int top, int width, int height);
 
 // Stands for the control's own default colour (no colour given in the table).
 constexpr std::uint32_t kDefaultColour = 0xFFFFFFFFu;
+// The navy of the screens' titles, captions and coloured squares (0x00BBGGRR).
+constexpr std::uint32_t kNavy = 0x00800000;
 bool isSystemColour(std::uint32_t vb);
 QColor colour(std::uint32_t vb);
 

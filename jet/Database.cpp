@@ -11,16 +11,21 @@ core::Result<RecordSet> openRecordSource(const QString& databasePath, const QStr
 {
     const auto statement = Statement::parse(recordSource);
     if (!statement)
-        return fault(Fault::RefusedStatement, statement.error());
+        return fault(Fault::RefusedStatement, statement.error().message);
     auto table = loadTable(databasePath, statement.value().table);
     if (!table)
-        return table.failure();
+        return table.error();
     if (statement.value().isBareTable)
         return RecordSet(table.value(), nullptr);
-    const auto query = Query::prepare(statement.value(), table.value());
+    return runStatement(statement.value(), std::move(table).value());
+}
+
+core::Result<RecordSet> runStatement(const Statement& statement, std::shared_ptr<const Table> table)
+{
+    const auto query = Query::prepare(statement, table);
     if (!query)
-        return fault(Fault::RefusedStatement, query.error());
-    return RecordSet(table.value(), query.value().run());
+        return fault(Fault::RefusedStatement, query.error().message);
+    return RecordSet(std::move(table), query.value().run());
 }
 
 }  // namespace jet

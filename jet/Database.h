@@ -7,6 +7,7 @@
 // Decoded tables are shared between every record set opened on the same file; the file is read
 // again only when it has changed on disk (size, modification time or identity).
 #include "Result.h"
+#include "Statement.h"
 #include "Table.h"
 
 #include <QString>
@@ -44,5 +45,10 @@ private:
 
 // Runs a record source on the database file. Never writes to the file.
 core::Result<RecordSet> openRecordSource(const QString& databasePath, const QString& recordSource);
+
+// Runs a statement over a table already decoded (the one a screen shows): the same selection and
+// order as openRecordSource gives from the file. The statement's table is not looked up; its
+// fields are this table's.
+core::Result<RecordSet> runStatement(const Statement& statement, std::shared_ptr<const Table> table);
 
 }  // namespace jet

@@ -7,6 +7,25 @@ bool Token::isKeyword(QStringView word) const
     return kind == Kind::Word && text.compare(word, Qt::CaseInsensitive) == 0;
 }
 
+std::optional<QuotedText> scanQuotedText(QStringView source, qsizetype open)
+{
+    const QChar quote = source[open];
+    QuotedText quoted;
+    qsizetype i = open + 1;
+    while (i < source.size()) {
+        if (source[i] != quote) {
+            quoted.text.append(source[i++]);
+        } else if (i + 1 < source.size() && source[i + 1] == quote) {
+            quoted.text.append(quote);
+            i += 2;
+        } else {
+            quoted.end = i + 1;
+            return quoted;
+        }
+    }
+    return std::nullopt;
+}
+
 core::Error syntaxError(int position, const QString& what)
 {
     return core::Error{QStringLiteral("Error de sintaxis en la instrucción, posición %1: %2").arg(position).arg(what)};
@@ -50,28 +69,15 @@ std::vector<Token> tokenize(QStringView s)
         const qsizetype start = i;
         const QChar c = s[i];
         if (c == u'\'' || c == u'"') {
-            // Two quotes in a row stand for one quote inside the text.
-            ++i;
-            QString text;
-            while (true) {
-                if (i >= n)
-                    return invalid(syntaxError(int(n + 1), QStringLiteral("se esperaba «%1» que cierre el texto "
-                                                                  "abierto en la posición %2.")
-                                                       .arg(c)
-                                                       .arg(start + 1)));
-                if (s[i] == c) {
-                    if (i + 1 < n && s[i + 1] == c) {
-                        text.append(c);
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                text.append(s[i++]);
-            }
+            std::optional<QuotedText> quoted = scanQuotedText(s, i);
+            if (!quoted)
+                return invalid(syntaxError(int(n + 1), QStringLiteral("se esperaba «%1» que cierre el texto "
+                                                              "abierto en la posición %2.")
+                                                   .arg(c)
+                                                   .arg(start + 1)));
             token.kind = Token::Kind::Text;
-            token.text = text;
+            token.text = std::move(quoted->text);
+            i = quoted->end;
         } else if (c == u'[') {
             const qsizetype close = s.indexOf(u']', i + 1);
             if (close < 0)

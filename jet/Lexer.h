@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <vector>
 
 namespace jet {
@@ -21,6 +22,15 @@ struct Token {
     bool isSymbol(QStringView s) const { return kind == Kind::Symbol && text == s; }
     bool isKeyword(QStringView word) const;
 };
+
+// A text in quotes, as statements and report formulas write it: it opens with the quote character
+// at `open` and ends at the next one that is not doubled; two quotes in a row inside stand for one.
+struct QuotedText {
+    QString text;    // the characters inside, doubled quotes made single
+    qsizetype end = 0;  // the place just after the closing quote
+};
+// None when the text is never closed.
+std::optional<QuotedText> scanQuotedText(QStringView source, qsizetype open);
 
 // A syntax error at a place in the statement, in the engine's words.
 core::Error syntaxError(int position, const QString& what);

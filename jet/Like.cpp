@@ -146,14 +146,6 @@ qsizetype parseSet(const QList<uint>& cps, qsizetype i, CharSet& set, PatternFau
     return i + 1;
 }
 
-QString invalidPattern(QStringView pattern, const PatternFault& fault)
-{
-    const QString why = fault.kind == PatternFault::Kind::UnclosedList
-        ? QStringLiteral("falta «]» que cierre el «[» de la posición %1.").arg(fault.position + 1)
-        : QStringLiteral("el intervalo «%1» de la posición %2 va de mayor a menor.").arg(fault.range).arg(fault.position + 1);
-    return QStringLiteral("Patrón no válido «%1»: %2").arg(pattern.toString(), why);
-}
-
 void classify(LikePattern::Program& program)
 {
     using Shape = LikePattern::Program::Shape;
@@ -243,11 +235,19 @@ std::optional<PatternFault> findPatternFault(QStringView pattern)
     return compileInto(pattern, program);
 }
 
+QString describePatternFault(QStringView pattern, const PatternFault& fault)
+{
+    const QString why = fault.kind == PatternFault::Kind::UnclosedList
+        ? QStringLiteral("falta «]» que cierre el «[» de la posición %1.").arg(fault.position + 1)
+        : QStringLiteral("el intervalo «%1» de la posición %2 va de mayor a menor.").arg(fault.range).arg(fault.position + 1);
+    return QStringLiteral("Patrón no válido «%1»: %2").arg(pattern.toString(), why);
+}
+
 core::Result<LikePattern> LikePattern::compile(QStringView pattern)
 {
     auto program = std::make_shared<Program>();
     if (const std::optional<PatternFault> fault = compileInto(pattern, *program))
-        return core::Error{invalidPattern(pattern, *fault)};
+        return core::Error{describePatternFault(pattern, *fault)};
     LikePattern compiled;
     compiled.program_ = std::move(program);
     return compiled;

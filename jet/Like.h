@@ -24,6 +24,8 @@ struct PatternFault {
 
 // The first fault of the pattern; none when it compiles.
 std::optional<PatternFault> findPatternFault(QStringView pattern);
+// The fault told in the engine's words: «Patrón no válido «[ab»: falta «]» que cierre …».
+QString describePatternFault(QStringView pattern, const PatternFault& fault);
 
 class LikePattern {
 public:

@@ -1,7 +1,8 @@
 #include "Order.h"
 
+#include "Collation.h"
+
 #include <algorithm>
-#include <charconv>
 #include <numeric>
 
 namespace jet {
@@ -9,7 +10,7 @@ namespace jet {
 ColumnOrder::ColumnOrder(const Table& table, int column) : cells_(&table.folded(column))
 {
     const ColumnType type = table.columnType(column);
-    if (type != ColumnType::Integer && type != ColumnType::Real && type != ColumnType::Bool)
+    if (!isNumeric(type))
         return;
     const int rows = table.rowCount();
     numbers_.assign(std::size_t(rows), 0.0);
@@ -17,16 +18,8 @@ ColumnOrder::ColumnOrder(const Table& table, int column) : cells_(&table.folded(
     for (int row = 0; row < rows; ++row) {
         if (table.isNull(row, column))
             continue;
-        const std::string_view text = table.utf8(row, column);
-        if (type == ColumnType::Bool) {
-            numbers_[std::size_t(row)] = text == "0" || text.empty() ? 0.0 : -1.0;
-            isNumber_[std::size_t(row)] = 1;
-            continue;
-        }
-        double value = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec == std::errc() && end == text.data() + text.size()) {
-            numbers_[std::size_t(row)] = value;
+        if (const std::optional<double> value = numberOf(type, table.utf8(row, column))) {
+            numbers_[std::size_t(row)] = *value;
             isNumber_[std::size_t(row)] = 1;
         }
     }
@@ -46,8 +39,7 @@ int ColumnOrder::compare(int a, int b) const
         if (numA != numB)
             return numA ? -1 : 1;  // numbers before anything that does not read as one
     }
-    const int c = cells_->text(std::size_t(a)).compare(cells_->text(std::size_t(b)));
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    return compareFolded(cells_->text(std::size_t(a)), cells_->text(std::size_t(b)));
 }
 
 std::vector<int> ColumnOrder::ranks(const std::vector<int>& ascendingRows) const

@@ -1,6 +1,7 @@
 #pragma once
 // How the engine orders the values of one column: no value first, then numbers by value (yes
-// before no, as the engine's yes is -1), texts by their folded text (case and accents ignored).
+// before no, as the engine's yes is -1), texts by the engine's collation of their folded text
+// (Collation.h: case and accents ignored, ñ after n, digits by value).
 #include "Table.h"
 
 #include <vector>

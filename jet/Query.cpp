@@ -1,11 +1,11 @@
 #include "Query.h"
 
+#include "Collation.h"
 #include "Fold.h"
 #include "LikeScan.h"
 #include "Order.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 namespace jet {
@@ -22,10 +22,7 @@ public:
                                         "tabla «%4» de la consulta.")
                              .arg(name.position)
                              .arg(name.table, name.field, statement_.table)};
-        int col = table_.columnIndex(name.field);
-        for (int c = 0; col < 0 && c < table_.columnCount(); ++c)
-            if (table_.columnName(c).compare(name.field, Qt::CaseInsensitive) == 0)
-                col = c;
+        const int col = table_.findColumn(name.field);
         if (col < 0)
             return core::Error{QStringLiteral("Error en la instrucción, posición %1: la tabla «%2» no tiene el campo «%3».")
                              .arg(name.position)
@@ -43,26 +40,24 @@ public:
             for (const Condition& child : c.children) {
                 auto bound = bind(child);
                 if (!bound)
-                    return core::Error{bound.error()};
+                    return bound.error();
                 node.children.push_back(std::move(bound).value());
             }
             return node;
         }
         const auto col = column(c.field);
         if (!col)
-            return core::Error{col.error()};
+            return col.error();
         node.column = col.value();
         if (c.kind == Condition::Kind::Like) {
             auto pattern = LikePattern::compile(c.value.text);
             if (!pattern)
                 return core::Error{QStringLiteral("Error en la instrucción, posición %1: %2")
                                  .arg(c.value.position)
-                                 .arg(pattern.error())};
+                                 .arg(pattern.error().message)};
             node.pattern = std::make_shared<LikePattern>(std::move(pattern).value());
         } else if (c.kind == Condition::Kind::Compare) {
-            const ColumnType type = table_.columnType(node.column);
-            node.numeric = c.value.isNumber
-                        && (type == ColumnType::Integer || type == ColumnType::Real || type == ColumnType::Bool);
+            node.numeric = c.value.isNumber && isNumeric(table_.columnType(node.column));
             node.number = c.value.number;
             node.foldedText = foldForMatch(c.value.text.toStdString());
         }
@@ -98,20 +93,12 @@ RowBits compareRows(const Query::Node& node, const Table& table)
     const int rows = table.rowCount();
     RowBits bits{std::size_t(rows)};
     if (node.numeric) {
-        const bool isBool = table.columnType(node.column) == ColumnType::Bool;
+        const ColumnType type = table.columnType(node.column);
         for (int row = 0; row < rows; ++row) {
             if (table.isNull(row, node.column))
                 continue;
-            const std::string_view text = table.utf8(row, node.column);
-            double value = 0;
-            if (isBool) {
-                value = text == "0" || text.empty() ? 0.0 : -1.0;
-            } else {
-                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-                if (ec != std::errc() || end != text.data() + text.size())
-                    continue;
-            }
-            if (holds(node.op, value < node.number ? -1 : value > node.number ? 1 : 0))
+            const std::optional<double> value = numberOf(type, table.utf8(row, node.column));
+            if (value && holds(node.op, *value < node.number ? -1 : *value > node.number ? 1 : 0))
                 bits.set(std::size_t(row));
         }
         return bits;
@@ -120,7 +107,7 @@ RowBits compareRows(const Query::Node& node, const Table& table)
     for (int row = 0; row < rows; ++row) {
         if (folded.isNull(std::size_t(row)))
             continue;
-        if (holds(node.op, folded.text(std::size_t(row)).compare(node.foldedText)))
+        if (holds(node.op, compareFolded(folded.text(std::size_t(row)), node.foldedText)))
             bits.set(std::size_t(row));
     }
     return bits;
@@ -181,14 +168,14 @@ core::Result<Query> Query::prepare(const Statement& statement, std::shared_ptr<c
     if (statement.hasCondition) {
         auto bound = binder.bind(statement.condition);
         if (!bound)
-            return core::Error{bound.error()};
+            return bound.error();
         query.condition_ = std::move(bound).value();
         query.hasCondition_ = true;
     }
     for (const OrderKey& key : statement.orderBy) {
         const auto col = binder.column(key.field);
         if (!col)
-            return core::Error{col.error()};
+            return col.error();
         query.keys_.push_back({col.value(), key.descending});
     }
     query.table_ = std::move(table);

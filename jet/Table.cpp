@@ -3,6 +3,7 @@
 #include "Fold.h"
 
 #include <bit>
+#include <charconv>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -101,6 +102,40 @@ int Table::columnIndex(QStringView name) const
     return -1;
 }
 
+int Table::findColumn(QStringView name) const
+{
+    const int exact = columnIndex(name);
+    if (exact >= 0)
+        return exact;
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+bool isNumeric(ColumnType type)
+{
+    return type == ColumnType::Integer || type == ColumnType::Real || type == ColumnType::Bool;
+}
+
+bool isYes(std::string_view stored)
+{
+    return stored != "0" && !stored.empty();
+}
+
+std::optional<double> numberOf(ColumnType type, std::string_view stored)
+{
+    if (type == ColumnType::Bool)
+        return isYes(stored) ? -1.0 : 0.0;
+    if (type != ColumnType::Integer && type != ColumnType::Real)
+        return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
+    if (ec != std::errc() || end != stored.data() + stored.size())
+        return std::nullopt;
+    return value;
+}
+
 QVariant Table::value(int row, int col) const
 {
     const TextColumn& cells = columns_[col].cells;
@@ -120,7 +155,7 @@ QVariant Table::value(int row, int col) const
         return ok ? QVariant(d) : QVariant(s);
     }
     case ColumnType::Bool:
-        return QVariant(text != "0" && !text.empty());
+        return QVariant(isYes(text));
     case ColumnType::Text:
     case ColumnType::DateTime:
         break;

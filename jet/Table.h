@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,13 @@
 namespace jet {
 
 enum class ColumnType { Text, Integer, Real, Bool, DateTime };
+
+bool isNumeric(ColumnType type);  // a number or a yes/no value
+// A stored yes/no cell is yes unless it is "0" (or empty).
+bool isYes(std::string_view stored);
+// A stored cell of a numeric column as the engine's number: its decimal value, or -1 for yes
+// and 0 for no; none for a cell that does not read as one, and for other columns.
+std::optional<double> numberOf(ColumnType type, std::string_view stored);
 
 class TextColumn {
 public:
@@ -66,6 +74,9 @@ public:
     ColumnType columnType(int col) const { return columns_[col].type; }
     // Exact name as the file writes it (accents, blanks, case); -1 when the table has no such field.
     int columnIndex(QStringView name) const;
+    // The column a statement or a report names: the exact name first, then the name in any case;
+    // -1 when the table has no such field.
+    int findColumn(QStringView name) const;
 
     bool isNull(int row, int col) const { return columns_[col].cells.isNull(row); }
     std::string_view utf8(int row, int col) const { return columns_[col].cells.text(row); }

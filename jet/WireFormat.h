@@ -41,9 +41,9 @@ inline std::uint64_t nullWords(std::uint64_t rows) { return (rows + 63) / 64; }
 struct Column {
     std::string name;
     CellType type = CellType::Text;
-    std::string arena;
+    std::string arena{};
     std::vector<std::uint64_t> offsets{0};
-    std::vector<std::uint64_t> nulls;
+    std::vector<std::uint64_t> nulls{};
 
     std::uint64_t size() const { return offsets.size() - 1; }
     // Ends a cell whose text was appended to the arena.

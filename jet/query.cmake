@@ -1,12 +1,13 @@
 # The query side of the engine: folding for matching, `like` patterns, statements and their
 # evaluation over decoded tables. Included from jet/CMakeLists.txt.
 set(VELK_JET_QUERY_SOURCES
-    Fold.cpp Like.cpp LikeProgram.h LikeScan.h LikeScan.cpp TextSearch.h TextSearch.cpp RowBits.h Order.h Order.cpp
+    Fold.cpp Collation.h Collation.cpp Like.cpp LikeProgram.h LikeScan.h LikeScan.cpp TextSearch.h TextSearch.cpp RowBits.h Order.h Order.cpp
     Lexer.h Lexer.cpp Statement.h Statement.cpp Query.h Query.cpp Database.cpp)
 list(TRANSFORM VELK_JET_QUERY_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 target_sources(velk_jet PRIVATE ${VELK_JET_QUERY_SOURCES})
 
 velk_add_test(tst_fold SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_fold.cpp LIBS velk_jet)
+velk_add_test(tst_collation SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_collation.cpp LIBS velk_jet)
 velk_add_test(tst_like SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_like.cpp LIBS velk_jet)
 velk_add_test(tst_textsearch SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_textsearch.cpp LIBS velk_jet)
 velk_add_test(tst_statement SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_statement.cpp LIBS velk_jet)

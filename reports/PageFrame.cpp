@@ -39,7 +39,7 @@ PageFrame::PageFrame(const PreparedReport& report, QDate printDate)
 {
     bodyLine_ = QFontMetricsF(body_, &device_).height();
     dateText_ = QLocale(QLocale::Spanish).toString(printDate, QStringLiteral("d 'de' MMMM 'de' yyyy"));
-    const qsizetype count = qsizetype(report.selected.size());
+    const int count = report.records.recordCount();
     if (def_.kind == ReportKind::List)
         countText_ = count == 1 ? QStringLiteral("1 ficha") : QStringLiteral("%1 fichas").arg(count);
     headerHeight_ = paintHeading(nullptr);

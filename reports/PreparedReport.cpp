@@ -16,43 +16,67 @@ QString PreparedReport::valueText(int record, int item, int part) const
     return records.text(record, column);
 }
 
+namespace {
+
+// The table the report reads: the one the screen shows when the report is on it, else the file's.
+core::Result<std::shared_ptr<const jet::Table>> reportTable(const QString& databasePath, const QString& reportFile,
+                                                            const QString& tableName,
+                                                            std::shared_ptr<const jet::Table> shown)
+{
+    if (shown && shown->name().compare(tableName, Qt::CaseInsensitive) == 0)
+        return shown;
+    core::Result<jet::RecordSet> records = jet::openRecordSource(databasePath, tableName);
+    if (!records)
+        return core::Error{QStringLiteral("No se pueden leer los datos del informe «%1»: %2").arg(reportFile, records.error().message),
+                           records.error().code};
+    return records.value().sharedTable();
+}
+
+// The column of each field part of the body: the first of its names that the table has.
+core::Result<std::vector<std::vector<int>>> bodyColumns(const ReportDefinition& def, const jet::Table& table)
+{
+    std::vector<std::vector<int>> columns;
+    for (const BodyItem& item : def.body) {
+        std::vector<int>& itemColumns = columns.emplace_back();
+        for (const FieldPart& part : item.parts) {
+            int column = -1;
+            for (qsizetype n = 0; column < 0 && n < part.fieldNames.size(); ++n)
+                column = table.findColumn(part.fieldNames[n]);
+            if (part.hasField() && column < 0)
+                return core::Error{QStringLiteral("El archivo de informe «%1» usa en la línea %2 el campo «%3», que la tabla «%4» no tiene.")
+                                       .arg(def.filePath).arg(item.sourceLine).arg(part.fieldNames.join(QStringLiteral(" / ")), def.table)};
+            itemColumns.push_back(column);
+        }
+    }
+    return columns;
+}
+
+}  // namespace
+
 core::Result<PreparedReport> prepareReport(const QString& databasePath, const QString& reportFile,
                                           const QString& selectionFormula, std::shared_ptr<const jet::Table> shown)
 {
     core::Result<ReportDefinition> definition = loadReportFile(reportFile);
     if (!definition)
-        return core::Error{definition.error()};
+        return definition.error();
     const core::Result<SelectionFormula> formula = parseSelectionFormula(selectionFormula);
     if (!formula)
-        return core::Error{formula.error() + QStringLiteral("\n\nFórmula: ") + selectionFormula};
+        return core::Error{formula.error().message + QStringLiteral("\n\nFórmula: ") + selectionFormula};
 
     PreparedReport report;
     report.definition = std::move(definition).value();
     const ReportDefinition& def = report.definition;
-    if (shown && shown->name().compare(def.table, Qt::CaseInsensitive) == 0) {
-        report.records = jet::RecordSet(std::move(shown), nullptr);
-    } else {
-        core::Result<jet::RecordSet> records = jet::openRecordSource(databasePath, def.table);
-        if (!records)
-            return core::Error{QStringLiteral("No se pueden leer los datos del informe «%1»: %2").arg(reportFile, records.error())};
-        report.records = std::move(records).value();
-    }
-
-    for (const BodyItem& item : def.body) {
-        std::vector<int>& itemColumns = report.columns.emplace_back();
-        for (const FieldPart& part : item.parts) {
-            const int column = part.hasField() ? findField(report.records, part.fieldNames) : -1;
-            if (part.hasField() && column < 0)
-                return core::Error{QStringLiteral("El archivo de informe «%1» usa en la línea %2 el campo «%3», que la tabla «%4» no tiene.")
-                                      .arg(reportFile).arg(item.sourceLine).arg(part.fieldNames.join(QStringLiteral(" / ")), def.table)};
-            itemColumns.push_back(column);
-        }
-    }
-
-    core::Result<std::vector<int>> selected = selectRecords(report.records, def.table, formula.value(), def.orderField);
+    core::Result<std::shared_ptr<const jet::Table>> table = reportTable(databasePath, reportFile, def.table, std::move(shown));
+    if (!table)
+        return table.error();
+    core::Result<std::vector<std::vector<int>>> columns = bodyColumns(def, *table.value());
+    if (!columns)
+        return columns.error();
+    report.columns = std::move(columns).value();
+    core::Result<jet::RecordSet> selected = selectRecords(std::move(table).value(), def.table, formula.value(), def.orderField);
     if (!selected)
-        return core::Error{selected.error()};
-    report.selected = std::move(selected).value();
+        return selected.error();
+    report.records = std::move(selected).value();
     return report;
 }
 

@@ -61,7 +61,7 @@ RecordFlow::RecordFlow(const PreparedReport& report, const PageFrame& frame) : r
 
 int RecordFlow::blockCount() const
 {
-    return report_.selected.empty() ? 1 : int(report_.selected.size());
+    return qMax(report_.records.recordCount(), 1);
 }
 
 bool RecordFlow::startsPage(int block) const
@@ -72,13 +72,12 @@ bool RecordFlow::startsPage(int block) const
 void RecordFlow::makeItems(int block, std::vector<FlowItem>& items) const
 {
     items.clear();
-    if (report_.selected.empty()) {
+    if (report_.records.recordCount() == 0) {
         items.push_back(paragraph({QStringLiteral("Ninguna ficha cumple la selección."), {}}, 0));
         return;
     }
-    const int record = report_.selected[std::size_t(block)];
     for (int i = 0; i < report_.definition.body.size(); ++i)
-        addBodyItem(items, record, i);
+        addBodyItem(items, block, i);
 }
 
 void RecordFlow::addBodyItem(std::vector<FlowItem>& items, int record, int index) const

@@ -1,29 +1,27 @@
 #pragma once
-// Which records of a report's table a selection formula keeps, and in what order. `like` is
-// decided by the database engine's own matcher over the engine's own folded text, so a report
-// selects exactly the records that the same pattern finds on screen.
+// Which records of a report's table a selection formula keeps, and in what order. The report
+// decides neither: it turns the formula's conditions and its order field into an engine statement
+// and the engine runs it, as it runs the screens' searches, so that a report selects what the
+// same pattern finds on screen and orders texts by the engine's collation.
 #include "Database.h"
 #include "Result.h"
 #include "SelectionFormula.h"
 
 #include <QString>
-#include <QStringList>
-#include <QStringView>
 
-#include <vector>
+#include <memory>
 
 namespace reports {
 
-// The field's index in the record set: the exact name first, then the name in any case; -1 when
-// the table has no such field.
-int findField(const jet::RecordSet& records, QStringView name);
-// The first of several names that the table has; -1 when it has none.
-int findField(const jet::RecordSet& records, const QStringList& names);
+// The statement that selects the formula's records on `table`, ordered by `orderField`
+// ascending (no value first). Refuses, in the formula's terms, a condition on another table
+// than `reportTable`, a field the table lacks, a malformed pattern and a number compared with
+// a field that holds no numbers.
+core::Result<jet::Statement> selectionStatement(const SelectionFormula& formula, const jet::Table& table,
+                                                const QString& reportTable, const QString& orderField);
 
-// Positions in `records` of the records for which every condition holds, sorted by the order
-// field (ascending, no value first). Refuses a condition on another table, an unknown field, a
-// malformed pattern and a number compared with a field that holds no numbers.
-core::Result<std::vector<int>> selectRecords(const jet::RecordSet& records, const QString& tableName,
-                                            const SelectionFormula& formula, const QString& orderField);
+// The selected records in the report's order, read from `table`.
+core::Result<jet::RecordSet> selectRecords(std::shared_ptr<const jet::Table> table, const QString& reportTable,
+                                           const SelectionFormula& formula, const QString& orderField);
 
 }  // namespace reports

@@ -55,7 +55,7 @@ std::shared_ptr<const PreparedReport> ReportControl::prepare()
             return prepareReport(path, file, formula, shown);
         });
     if (!report) {
-        warn(report.error());
+        warn(report.error().message);
         return nullptr;
     }
     return std::make_shared<const PreparedReport>(std::move(report).value());

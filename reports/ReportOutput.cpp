@@ -1,6 +1,6 @@
 #include "ReportOutput.h"
 
-#include "BackgroundWork.h"
+#include "ReportProgress.h"
 #include "MessageBox.h"
 #include "ReportPdf.h"
 #include "ReportRenderer.h"
@@ -24,10 +24,10 @@ bool savePdfFile(QWidget* parent, const ReportRun& run, const QString& pdfPath)
     WorkMonitor monitor;
     std::optional<core::Result<ReportRenderer::Outcome>> written;
     runWithProgress(parent, {run.title, QStringLiteral("Guardando la página %1 de %2…")}, monitor, [&] {
-        written = writeReportPdf(PdfRun{run.report, run.printDate, run.title, run.pages}, pdfPath, monitor);
+        written = writeReportPdf(run, pdfPath, monitor);
     });
-    if (!written->ok()) {
-        warn(parent, run, written->error());
+    if (!written->has_value()) {
+        warn(parent, run, written->error().message);
         return false;
     }
     return written->value().end == ReportRenderer::End::Done;

@@ -1,26 +1,15 @@
 #pragma once
 // The outputs of a report that the reader waits for, saving it as a PDF file and printing it, run
-// on a thread of their own with a progress dialog and "Cancelar" (BackgroundWork.h). A failure
+// on a thread of their own with a progress dialog and "Cancelar" (ReportProgress.h). A failure
 // shows its Spanish message under the report title; a run the reader cancelled shows nothing.
-#include "Pagination.h"
-#include "PreparedReport.h"
+#include "ReportRun.h"
 
-#include <QDate>
 #include <QString>
-
-#include <memory>
 
 class QPrinter;
 class QWidget;
 
 namespace reports {
-
-struct ReportRun {
-    std::shared_ptr<const PreparedReport> report;
-    QDate printDate;
-    QString title;
-    Pagination pages;  // those already found, if any
-};
 
 // True when the whole file was written.
 bool savePdfFile(QWidget* parent, const ReportRun& run, const QString& pdfPath);

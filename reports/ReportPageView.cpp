@@ -127,15 +127,7 @@ void ReportPageView::fitToWidth()
 
 QImage ReportPageView::pageImage(int page, qreal scale) const
 {
-    const QPageLayout layout = renderer_->pageLayout();
-    QImage image((paperSize() * scale).toSize(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painter.scale(scale, scale);
-    painter.translate(layout.paintRectPixels(LayoutDevice::kDpi).topLeft());
-    renderer_->paintPage(painter, pagination_->start(page), page, pagination_->pageCount());
-    return image;
+    return renderer_->pageImage(*pagination_, page, scale);
 }
 
 // The page painted at the view's scale with the count known now, painted again when either changed.

@@ -1,6 +1,8 @@
 #include "ReportPdf.h"
 
+#ifndef VELK_PDF_IN_ONE_PART
 #include "PdfJoin.h"
+#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +21,7 @@ namespace {
 constexpr int kPagesPerPart = 64;
 constexpr int kMostParts = 4;
 
-int partsFor(const PdfRun& run, int pages)
+int partsFor(const ReportRun& run, int pages)
 {
     if (run.parts > 0)
         return std::clamp(run.parts, 1, pages);
@@ -27,21 +29,29 @@ int partsFor(const PdfRun& run, int pages)
 }
 
 // The writer ends the file when it goes, after the last page.
-ReportRenderer::Outcome writePages(QIODevice& device, const PdfRun& run, const Pagination& pages, int first, int end,
+ReportRenderer::Outcome writePages(QIODevice& device, const ReportRun& run, const Pagination& pages, int first, int end,
                                    WorkMonitor& monitor)
 {
     ReportRenderer renderer(run.report, run.printDate);
     QPdfWriter writer(&device);
-    writer.setTitle(run.documentTitle);
+    writer.setTitle(run.title);
     writer.setCreator(QStringLiteral("VELK"));
     writer.setResolution(LayoutDevice::kDpi);
     renderer.applyPageSetup(&writer);
     return renderer.paintPages(&writer, pages, first, end, monitor);
 }
 
+#ifdef VELK_PDF_IN_ONE_PART
+// This build has no joiner (see reports/CMakeLists.txt): a long report too is painted in one part.
+core::Result<ReportRenderer::Outcome> writeInParts(QIODevice& file, const QString&, const ReportRun& run,
+                                                   const Pagination& pages, int, WorkMonitor& monitor)
+{
+    return writePages(file, run, pages, 0, pages.pageCount(), monitor);
+}
+#else
 // Paints the parts at once, the first on this thread, into passing files beside the PDF file, and
 // joins them into `file`.
-core::Result<ReportRenderer::Outcome> writeInParts(QIODevice& file, const QString& pdfPath, const PdfRun& run,
+core::Result<ReportRenderer::Outcome> writeInParts(QIODevice& file, const QString& pdfPath, const ReportRun& run,
                                                    const Pagination& pages, int parts, WorkMonitor& monitor)
 {
     const int count = pages.pageCount();
@@ -72,13 +82,15 @@ core::Result<ReportRenderer::Outcome> writeInParts(QIODevice& file, const QStrin
     for (const auto& part : files)
         written << part.get();
     if (const core::Result<void> joined = joinPdfParts(written, file); !joined)
-        return core::Error{joined.error()};
+        return joined.error();
     return ReportRenderer::Outcome{ReportRenderer::End::Done, count};
 }
 
+#endif
+
 }  // namespace
 
-core::Result<ReportRenderer::Outcome> writeReportPdf(const PdfRun& run, const QString& pdfPath, WorkMonitor& monitor)
+core::Result<ReportRenderer::Outcome> writeReportPdf(const ReportRun& run, const QString& pdfPath, WorkMonitor& monitor)
 {
     const QString cannotWrite = QStringLiteral("No se puede escribir el archivo PDF «%1».").arg(pdfPath);
     QSaveFile file(pdfPath);
@@ -92,7 +104,7 @@ core::Result<ReportRenderer::Outcome> writeReportPdf(const PdfRun& run, const QS
     core::Result<ReportRenderer::Outcome> outcome =
         parts == 1 ? writePages(file, run, pages, 0, pages.pageCount(), monitor) : writeInParts(file, pdfPath, run, pages, parts, monitor);
     if (!outcome)
-        return core::Error{cannotWrite.chopped(1) + QStringLiteral(": ") + outcome.error() + u'.'};
+        return core::Error{cannotWrite.chopped(1) + QStringLiteral(": ") + outcome.error().message + u'.'};
     if (outcome.value().end == ReportRenderer::End::DeviceFailed)
         return core::Error{cannotWrite};
     if (outcome.value().end == ReportRenderer::End::Cancelled)

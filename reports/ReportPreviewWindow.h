@@ -4,8 +4,9 @@
 // printed goes on while it is open.
 //
 // The first page shows as soon as it is laid out; the other pages are found meanwhile on a thread
-// of their own, and the count ("Página 1 de 120") grows until it is final. Printing and saving
-// wait for the final count, so that every page carries it.
+// of their own, and the count ("Página 1 de 120") grows until it is final. Printing and saving do
+// not wait for that count: they start from the pages found so far and find the rest themselves,
+// before the first page is painted, so that every page carries the final count.
 #include "Pagination.h"
 #include "PreparedReport.h"
 

@@ -4,27 +4,12 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include <mutex>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace reports {
 namespace {
 
 // Pages found between two looks at the monitor: a few milliseconds of work.
 constexpr int kPagesPerStep = 8;
-
-// A printer or PDF writer takes and frees about a megabyte for every page. glibc gives freed
-// memory at the top of its heap back to the system at once and takes it back, faulted in afresh,
-// for the next page: a sixth of the time of a long report. Above a few megabytes it may keep it.
-void keepFreedMemoryForTheNextPage()
-{
-#ifdef __GLIBC__
-    static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_TRIM_THRESHOLD, 8 << 20); });
-#endif
-}
 
 }  // namespace
 
@@ -43,6 +28,19 @@ void ReportRenderer::paintPage(QPainter& painter, FlowPosition top, int page, in
     frame_.paintHeader(painter);
     flow_.composePage(top).paint(painter, frame_);
     frame_.paintFooter(painter, page, pageCount);
+}
+
+QImage ReportRenderer::pageImage(const Pagination& pagination, int page, qreal scale)
+{
+    const QPageLayout layout = pageLayout();
+    QImage image((QSizeF(layout.fullRectPixels(LayoutDevice::kDpi).size()) * scale).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    painter.translate(layout.paintRectPixels(LayoutDevice::kDpi).topLeft());
+    paintPage(painter, pagination.start(page), page, pagination.pageCount());
+    return image;
 }
 
 QStringList ReportRenderer::pageTexts(FlowPosition top, int page, int pageCount)
@@ -65,7 +63,6 @@ bool ReportRenderer::findAllPages(Pagination& pagination, WorkMonitor& monitor)
 ReportRenderer::Outcome ReportRenderer::paintPages(QPagedPaintDevice* device, const Pagination& pagination, int first,
                                                    int end, WorkMonitor& monitor)
 {
-    keepFreedMemoryForTheNextPage();
     QPainter painter;
     if (!painter.begin(device))
         return {End::DeviceFailed, 0};

@@ -10,6 +10,7 @@
 #include "WorkMonitor.h"
 
 #include <QDate>
+#include <QImage>
 
 #include <memory>
 
@@ -33,6 +34,9 @@ public:
     // Paints page `page` (from 0) of `pageCount`, which starts at `top`, with the painter in layout
     // units and its origin at the top-left corner of the printable area.
     void paintPage(QPainter& painter, FlowPosition top, int page, int pageCount);
+    // The whole sheet of page `page` of a pagination, paper and margins included, as a picture
+    // at `scale` pixels to a layout unit.
+    QImage pageImage(const Pagination& pagination, int page, qreal scale);
     // What paintPage paints as text, line by line, top to bottom.
     QStringList pageTexts(FlowPosition top, int page, int pageCount);
 

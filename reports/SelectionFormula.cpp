@@ -1,5 +1,6 @@
 #include "SelectionFormula.h"
 
+#include "Lexer.h"
 
 namespace reports {
 namespace {
@@ -106,22 +107,14 @@ private:
                                          .arg(excerptAt(pos_)));
             return false;
         }
-        const qsizetype open = pos_++;
-        for (;;) {
-            if (atEnd()) {
-                setError(open, QStringLiteral("falta el apóstrofo que cierra el texto"));
-                return false;
-            }
-            const QChar c = text_[pos_++];
-            if (c != u'\'') {
-                out.append(c);
-            } else if (!atEnd() && text_[pos_] == u'\'') {
-                out.append(c);
-                ++pos_;
-            } else {
-                return true;
-            }
+        std::optional<jet::QuotedText> quoted = jet::scanQuotedText(text_, pos_);
+        if (!quoted) {
+            setError(pos_, QStringLiteral("falta el apóstrofo que cierra el texto"));
+            return false;
         }
+        out = std::move(quoted->text);
+        pos_ = quoted->end;
+        return true;
     }
 
     bool parseNumber(qint64& out)

@@ -36,8 +36,8 @@ enum class Destination {
     Text,        // the document's own text
     ListText,    // the bullet or number written before a list item (\listtext, \pntext)
     Skip,        // a destination not shown: its whole group is passed over
-    FontTable,
-    ColorTable,
+    Fonts,       // the font table
+    Colors,      // the colour table
     Picture,
 };
 

@@ -153,7 +153,7 @@ void Interpreter::closeGroup()
     state_ = std::move(stack_.back());
     stack_.pop_back();
 
-    if (closing == Destination::FontTable)
+    if (closing == Destination::Fonts)
         tables_.finishFontEntry(documentCodePage_);
     else if (closing == Destination::Picture && state_.destination != Destination::Picture)
         finishPicture();
@@ -167,13 +167,13 @@ void Interpreter::controlWord(QByteArrayView word, bool hasParam, int param)
 {
     const bool ignorable = std::exchange(ignorableNext_, false);
     switch (state_.destination) {
-    case Destination::FontTable:
+    case Destination::Fonts:
         if (ignorable)
             state_.destination = Destination::Skip;
         else
             tables_.fontWord(word, hasParam, param, documentCodePage_);
         return;
-    case Destination::ColorTable:
+    case Destination::Colors:
         tables_.colorWord(word, param);
         return;
     case Destination::Picture:
@@ -235,12 +235,12 @@ void Interpreter::flattenedControlWord(QByteArrayView word, bool hasParam, int p
 bool Interpreter::destinationWord(QByteArrayView word, bool ignorable)
 {
     switch (lookupDestination(word)) {
-    case DestinationWord::FontTable:
-        state_.destination = Destination::FontTable;
+    case DestinationWord::Fonts:
+        state_.destination = Destination::Fonts;
         tables_.startFontTable();
         return true;
-    case DestinationWord::ColorTable:
-        state_.destination = Destination::ColorTable;
+    case DestinationWord::Colors:
+        state_.destination = Destination::Colors;
         tables_.startColorTable();
         return true;
     case DestinationWord::Picture:
@@ -342,10 +342,10 @@ void Interpreter::text(QByteArrayView bytes)
     case Destination::ListText:
         appendBytes(bytes);
         break;
-    case Destination::FontTable:
+    case Destination::Fonts:
         tables_.fontText(bytes, documentCodePage_);
         break;
-    case Destination::ColorTable:
+    case Destination::Colors:
         tables_.colorText(bytes);
         break;
     case Destination::Picture:

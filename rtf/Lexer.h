@@ -12,7 +12,7 @@ int hexValue(char c);
 struct Token {
     enum Kind { End, GroupOpen, GroupClose, Word, Symbol, HexByte, Text, Binary };
     Kind kind = End;
-    QByteArrayView data;  // the word's name, the text run or the binary data
+    QByteArrayView data{};  // the word's name, the text run or the binary data
     bool hasParam = false;
     int param = 0;
     char symbol = 0;     // Symbol: the character after the backslash

@@ -126,9 +126,9 @@ bool applyParagraphWord(ParaState& state, QByteArrayView word, bool hasParam, in
 DestinationWord lookupDestination(QByteArrayView word)
 {
     if (word == "fonttbl")
-        return DestinationWord::FontTable;
+        return DestinationWord::Fonts;
     if (word == "colortbl")
-        return DestinationWord::ColorTable;
+        return DestinationWord::Colors;
     if (word == "pict")
         return DestinationWord::Picture;
     if (word == "listtext" || word == "pntext")

@@ -11,7 +11,7 @@ bool applyCharacterWord(CharState& state, QByteArrayView word, bool hasParam, in
 bool applyParagraphWord(ParaState& state, QByteArrayView word, bool hasParam, int param);
 
 // What a destination control word does with its group.
-enum class DestinationWord { None, FontTable, ColorTable, Picture, ListText, Transparent, Skip };
+enum class DestinationWord { None, Fonts, Colors, Picture, ListText, Transparent, Skip };
 DestinationWord lookupDestination(QByteArrayView word);
 
 }  // namespace rtf

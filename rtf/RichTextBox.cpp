@@ -68,7 +68,7 @@ bool RichTextBox::loadFile()
         return document;
     });
     if (!parsed) {
-        showNotice(parsed.error());
+        showNotice(parsed.error().message);
         return false;
     }
     if (stamp)
@@ -98,7 +98,7 @@ core::Result<std::shared_ptr<QTextDocument>> RichTextBox::parseFile() const
     parsed->setDefaultFont(defaultFont());
     const core::Result<void> result = read(content, *parsed);
     if (!result)
-        return core::Error{result.error()};
+        return result.error();
     return parsed;
 }
 

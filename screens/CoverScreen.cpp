@@ -15,11 +15,11 @@ Layout controlTable()
 {
     return {
         label("Label1", "Inventario de la biblioteca personal de").at(360, 120).size(7575, 495)
-            .font(18, kBold).fore(0x00800000).tab(0),
+            .font(18, kBold).fore(kNavy).tab(0),
         label("Label2", "Orvendel").at(6240, 600).size(5295, 615)
             .font(24, kBold).fore(0x00FF8080).align(Align::Right).tab(1),
         label("Label3", "por Marvessa").at(6840, 8280).size(4695, 495)
-            .font(18, kBold).fore(0x00800000).align(Align::Right).tab(2),
+            .font(18, kBold).fore(kNavy).align(Align::Right).tab(2),
         button("Command1", "Ir al menú").at(480, 8280).size(1455, 495).font(9.75, kBold).tab(3),
         button("Command2", "Créditos").at(2160, 8280).size(1335, 495).font(9.75, kBold).tab(4),
         picture("Image1", ":/pictures/portada.jpg").at(0, 1320).size(11715, 6495)

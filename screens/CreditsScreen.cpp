@@ -16,10 +16,10 @@ Layout controlTable()
         button("Command1", "Cerrar").at(3120, 2400).size(1335, 495).font(8.25, kBold).tab(0),
         label("Label1", "Marvessa").at(240, 120).size(3855, 375).font(9.75, kBold).tab(1),
         label("Label2", "Creación y captura de la base de datos").at(1320, 600).size(3015, 615)
-            .font(9.75, kBold).fore(0x00800000).tab(2),
+            .font(9.75, kBold).fore(kNavy).tab(2),
         label("Label3", "Tolbrand").at(240, 1200).size(3855, 375).font(9.75, kBold).tab(3),
         label("Label4", "Adecuación de tablas y programación de la interfaz").at(1320, 1680)
-            .size(3015, 615).font(9.75, kBold).fore(0x00800000).tab(4),
+            .size(3015, 615).font(9.75, kBold).fore(kNavy).tab(4),
     };
 }
 }  // namespace

@@ -48,14 +48,7 @@ LocationCodesScreen::LocationCodesScreen() : Screen(kLocationCodes, kWindow)
 
 std::unique_ptr<Screen> LocationCodesScreen::create()
 {
-    auto screen = std::make_unique<LocationCodesScreen>();
-    QString error;
-    if (!data::openAll(screen->controls(), &error)) {
-        screen.reset();
-        showMessage(nullptr, {error, "VELK", MessageIcon::Critical});
-        return nullptr;
-    }
-    return screen;
+    return data::withDataOpen(std::make_unique<LocationCodesScreen>(), QStringLiteral("VELK"));
 }
 
 void LocationCodesScreen::closeWindow()

@@ -12,7 +12,6 @@ namespace screens {
 namespace {
 const WindowSpec kWindow{"VELK - Menú", 11910, 9120, FrameStyle::FixedSingle,
                          TitleButtons::MinimizeAndClose, 0x00FF8080, Placement::TopLeft};
-constexpr std::uint32_t kNavy = 0x00800000;
 constexpr std::uint32_t kHighlight = 0x8000000D;
 
 Layout controlTable()

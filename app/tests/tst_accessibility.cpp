@@ -78,7 +78,7 @@ void AccessibilityTest::initTestCase()
 {
     app::prepareApplication(*qApp);
     app::defineScreens();
-    QVERIFY(app::chooseInstallation({QStringLiteral(VELK_SAMPLE_DIR)}).goOn);
+    QVERIFY(app::chooseInstallation(app::readCommandLine({QStringLiteral(VELK_SAMPLE_DIR)})).goOn);
     setMessageSink([this](const Message& m) { messages_.append(m); });
     ScreenRegistry::instance().setEndHandler([] {});
 }

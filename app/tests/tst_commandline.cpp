@@ -59,6 +59,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void leavesQtItsOwnOptions_data();
+    void leavesQtItsOwnOptions();
     void readsTheRequest_data();
     void readsTheRequest();
     void namedFolderServesTheRun_data();
@@ -98,6 +100,31 @@ void CommandLineTest::init()
 void CommandLineTest::cleanup()
 {
     data::useInstallationFolder(QString());
+}
+
+void CommandLineTest::leavesQtItsOwnOptions_data()
+{
+    QTest::addColumn<QStringList>("argv");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("platform and its value") << QStringList{"velk", "-platform", "offscreen", "/media/libros"}
+                                            << QStringList{"/media/libros"};
+    QTest::newRow("two dashes, value after =, a flag") << QStringList{"velk", "--style=fusion", "-reverse", "/a"}
+                                                       << QStringList{"/a"};
+    QTest::newRow("ours stay") << QStringList{"velk", "-V", "--ayuda", "/a"} << QStringList{"-V", "--ayuda", "/a"};
+    QTest::newRow("after --, a folder that looks like an option")
+        << QStringList{"velk", "--", "-platform"} << QStringList{"--", "-platform"};
+}
+
+void CommandLineTest::leavesQtItsOwnOptions()
+{
+    QFETCH(QStringList, argv);
+    QList<QByteArray> bytes;
+    std::vector<char*> pointers;
+    for (const QString& a : argv)
+        bytes.append(a.toLocal8Bit());
+    for (QByteArray& b : bytes)
+        pointers.push_back(b.data());
+    QTEST(app::programArguments(int(pointers.size()), pointers.data()), "arguments");
 }
 
 void CommandLineTest::readsTheRequest_data()
@@ -144,7 +171,7 @@ void CommandLineTest::namedFolderServesTheRun()
     const QString working = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir_.path()));
     const QString named = relative ? QDir(dir_.path()).relativeFilePath(catalogueFolder_) : catalogueFolder_;
-    const app::StartDecision start = app::chooseInstallation({named});
+    const app::StartDecision start = app::chooseInstallation(app::readCommandLine({named}));
     QVERIFY(QDir::setCurrent(working));
     QVERIFY(start.goOn);
     QVERIFY(messages_.isEmpty());
@@ -156,7 +183,7 @@ void CommandLineTest::namedFolderServesTheRun()
 void CommandLineTest::withoutAFolderTheFixedOneServes()
 {
     data::useInstallationFolder(catalogueFolder_);  // as a previous run in this process left it
-    const app::StartDecision start = app::chooseInstallation({});
+    const app::StartDecision start = app::chooseInstallation(app::readCommandLine({}));
     QVERIFY(start.goOn);
     QCOMPARE(data::installationFolder(), data::fixedInstallationFolder());
     QCOMPARE(QDir::cleanPath(data::fixedInstallationFolder()), QDir::cleanPath(QStringLiteral(VELK_INSTALL_DIR)));
@@ -185,7 +212,7 @@ void CommandLineTest::refusalEndsWithStatusTwoAndTellsWhy()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const app::StartDecision start = app::chooseInstallation(arguments);
+    const app::StartDecision start = app::chooseInstallation(app::readCommandLine(arguments));
     QVERIFY(!start.goOn);
     QCOMPARE(start.exitStatus, 2);
     QCOMPARE(start.message, message);

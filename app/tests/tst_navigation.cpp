@@ -56,7 +56,7 @@ private:
 void NavigationTest::initTestCase()
 {
     app::prepareApplication(*qApp);
-    QVERIFY(app::chooseInstallation({QStringLiteral(VELK_SAMPLE_DIR)}).goOn);
+    QVERIFY(app::chooseInstallation(app::readCommandLine({QStringLiteral(VELK_SAMPLE_DIR)})).goOn);
     app::defineScreens();
     setMessageSink([this](const Message& m) { messages_.append(m); });
 }

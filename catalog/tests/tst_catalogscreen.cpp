@@ -70,7 +70,7 @@ private:
 void CatalogScreenTest::initTestCase()
 {
     app::prepareApplication(*qApp);
-    QVERIFY(app::chooseInstallation({QStringLiteral(VELK_SAMPLE_DIR)}).goOn);
+    QVERIFY(app::chooseInstallation(app::readCommandLine({QStringLiteral(VELK_SAMPLE_DIR)})).goOn);
     app::defineScreens();
     setMessageSink([this](const Message& m) { messages_.append(m); });
     ScreenRegistry::instance().setEndHandler([] {});
@@ -248,11 +248,11 @@ void CatalogScreenTest::clearKeepsTheResultAndTheFilter()
     QVERIFY(visible("Frame1"));
     QCOMPARE(screen_->control<QLineEdit>("Text1")->text(), QString("a"));  // criteria as they were
     click("Command3");
-    for (const QString& check : {"Check1", "Check2", "Check3", "Check4", "Check5", "Check6"})
+    for (const char* check : {"Check1", "Check2", "Check3", "Check4", "Check5", "Check6"})
         QVERIFY(!screen_->control<QCheckBox>(check)->isChecked());
-    for (const QString& box : {"Text1", "Text2", "Text6"})
+    for (const char* box : {"Text1", "Text2", "Text6"})
         QVERIFY(screen_->control<QLineEdit>(box)->text().isEmpty());
-    for (const QString& combo : {"DBCombo1", "DBCombo2", "DBCombo3"}) {
+    for (const char* combo : {"DBCombo1", "DBCombo2", "DBCombo3"}) {
         QVERIFY(screen_->control<data::LookupCombo>(combo)->text().isEmpty());
         QVERIFY(screen_->control<data::LookupCombo>(combo)->count() > 0);
     }
@@ -325,7 +325,6 @@ void CatalogScreenTest::printingSendsTheReportFileAndFormula()
     QVERIFY(report->lastRun());
     QVERIFY(report->lastRun()->reportFile.endsWith("/FichLibro.rpt"));
     QCOMPARE(report->lastRun()->selectionFormula, QString("{Libros.IdFicha}=57"));
-    QCOMPARE(report->lastRun()->selectionFormula.size(), 19);
     click("Command7");
     click("Command1");  // "Imprimir": the list report with the filter of the last search
     QVERIFY(report->lastRun()->reportFile.endsWith("/libros.rpt"));
@@ -381,7 +380,7 @@ void CatalogScreenTest::searchAndPrintSelectTheSameRecords()
     const reports::PreparedReport& report = preview->report();
     const int printedId = report.records.fieldIndex(u"IdFicha");
     QList<qint64> printed;
-    for (int record : report.selected)
+    for (int record = 0; record < report.records.recordCount(); ++record)
         printed << report.records.value(record, printedId).toLongLong();
     QCOMPARE(printed, shown);
 }
@@ -492,7 +491,7 @@ void CatalogScreenTest::printsWhatTheScreenShowsAfterTheFileChanged()
     const auto printedIds = [this] {
         const reports::PreparedReport& report = screen_->reportControl()->preview()->report();
         QList<qint64> ids;
-        for (int record : report.selected)
+        for (int record = 0; record < report.records.recordCount(); ++record)
             ids << report.records.value(record, report.records.fieldIndex(u"IdFicha")).toLongLong();
         return ids;
     };

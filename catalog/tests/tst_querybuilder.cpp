@@ -23,9 +23,11 @@ int rowOf(const CatalogProfile& p, const QString& caption)
     return -1;
 }
 
-std::vector<CriterionInput> inputs(const CatalogProfile& p, const QList<std::pair<QString, QString>>& ticked)
+// The ticked criteria with their values; every other input holds `unticked`, which must add nothing.
+std::vector<CriterionInput> inputs(const CatalogProfile& p, const QList<std::pair<QString, QString>>& ticked,
+                                   const QString& unticked = QString())
 {
-    std::vector<CriterionInput> in(p.criteria.size());
+    std::vector<CriterionInput> in(p.criteria.size(), CriterionInput{false, unticked});
     for (const auto& [caption, value] : ticked) {
         const int row = rowOf(p, caption);
         Q_ASSERT(row >= 0);
@@ -42,7 +44,6 @@ private slots:
     void everyCriterionReachesTheEngineAndTheReports();
     void statementAndFilter_data();
     void statementAndFilter();
-    void untickedRowsAddNothing();
     void criteriaTheEngineWouldRefuse_data();
     void criteriaTheEngineWouldRefuse();
 };
@@ -72,7 +73,7 @@ void QueryBuilderTest::everyCriterionReachesTheEngineAndTheReports()
     const Query q = buildQuery(p, in);
 
     const auto statement = jet::Statement::parse(q.statement);
-    QVERIFY2(statement.ok(), qPrintable(statement.error()));
+    QVERIFY2(statement.has_value(), qPrintable(statement.error().message));
     QCOMPARE(statement.value().table, screen);
     QVERIFY(statement.value().hasCondition);
     const jet::Condition& condition = statement.value().condition;
@@ -83,7 +84,7 @@ void QueryBuilderTest::everyCriterionReachesTheEngineAndTheReports()
     QCOMPARE(statement.value().orderBy.front().field.field, QString("IdFicha"));
 
     const auto filter = reports::parseSelectionFormula(q.filter);
-    QVERIFY2(filter.ok(), qPrintable(filter.error()));
+    QVERIFY2(filter.has_value(), qPrintable(filter.error().message));
     QCOMPARE(filter.value().conditions.size(), 1);
     const reports::FormulaCondition& formula = filter.value().conditions.first();
     QCOMPARE(formula.kind, reports::FormulaCondition::Kind::Like);
@@ -92,7 +93,7 @@ void QueryBuilderTest::everyCriterionReachesTheEngineAndTheReports()
     QCOMPARE(formula.pattern, QString("*d'Or #*"));
 
     const auto table = jet::loadTable(QStringLiteral(VELK_TESTDATA "/velk-sample.mdb"), screen);
-    QVERIFY2(table.ok(), qPrintable(table.error()));
+    QVERIFY2(table.has_value(), qPrintable(table.error().message));
     QVERIFY(table.value()->columnIndex(criterion.field) >= 0);
 }
 
@@ -101,46 +102,50 @@ void QueryBuilderTest::statementAndFilter_data()
     using Ticks = QList<std::pair<QString, QString>>;
     QTest::addColumn<QString>("screen");
     QTest::addColumn<Ticks>("ticked");
+    QTest::addColumn<QString>("unticked");  // what the other inputs hold
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("filter");
 
-    QTest::newRow("worked example") << "Libros" << Ticks{{"Título", "  historia"}, {"Año", "18"}}
+    QTest::newRow("worked example") << "Libros" << Ticks{{"Título", "  historia"}, {"Año", "18"}} << ""
         << "Select * from Libros where Libros.Título like '*historia*' and Libros.Año like '*18*' order by Libros.IdFicha"
         << "{Libros.Título} like '*historia*' and {Libros.Año} like '*18*'";
-    QTest::newRow("no criterion, books") << "Libros" << Ticks{}
+    QTest::newRow("no criterion, books") << "Libros" << Ticks{} << ""
         << "Select * from Libros order by Libros.IdFicha" << "";
-    QTest::newRow("no criterion, periodicals") << "Revistas" << Ticks{}
+    QTest::newRow("no criterion, periodicals") << "Revistas" << Ticks{} << ""
         << "Select * from Revistas order by Revistas.IdFicha" << "";
-    QTest::newRow("year alone") << "Libros" << Ticks{{"Año", "18"}}
+    QTest::newRow("year alone") << "Libros" << Ticks{{"Año", "18"}} << ""
         << "Select * from Libros where Libros.Año like '*18*' order by Libros.IdFicha"
         << "{Libros.Año} like '*18*'";
-    QTest::newRow("periodicals year searches Año2") << "Revistas" << Ticks{{"Año", "1936"}}
+    QTest::newRow("periodicals year searches Año2") << "Revistas" << Ticks{{"Año", "1936"}} << ""
         << "Select * from Revistas where Revistas.Año2 like '*1936*' order by Revistas.IdFicha"
         << "{Revistas.Año2} like '*1936*'";
-    QTest::newRow("last row first ticked") << "Revistas" << Ticks{{"Idioma", "Francés"}, {"Año", "18"}}
+    QTest::newRow("last row first ticked") << "Revistas" << Ticks{{"Idioma", "Francés"}, {"Año", "18"}} << ""
         << "Select * from Revistas where Revistas.Idioma like '*Francés*' and Revistas.Año2 like '*18*' order by Revistas.IdFicha"
         << "{Revistas.Idioma} like '*Francés*' and {Revistas.Año2} like '*18*'";
     QTest::newRow("all six in table order") << "Libros"
-        << Ticks{{"Año", "1"}, {"Idioma", "e"}, {"Materia", "d"}, {"Lugar", "c"}, {"Título", "b"}, {"Autor", "a"}}
+        << Ticks{{"Año", "1"}, {"Idioma", "e"}, {"Materia", "d"}, {"Lugar", "c"}, {"Título", "b"}, {"Autor", "a"}} << ""
         << "Select * from Libros where Libros.Autor like '*a*' and Libros.Título like '*b*' and Libros.Lugar like '*c*'"
            " and Libros.Disciplina like '*d*' and Libros.Idioma like '*e*' and Libros.Año like '*1*' order by Libros.IdFicha"
         << "{Libros.Autor} like '*a*' and {Libros.Título} like '*b*' and {Libros.Lugar} like '*c*'"
            " and {Libros.Disciplina} like '*d*' and {Libros.Idioma} like '*e*' and {Libros.Año} like '*1*'";
-    QTest::newRow("leading blanks go, trailing stay") << "Libros" << Ticks{{"Autor", "   Paz  "}}
+    QTest::newRow("leading blanks go, trailing stay") << "Libros" << Ticks{{"Autor", "   Paz  "}} << ""
         << "Select * from Libros where Libros.Autor like '*Paz  *' order by Libros.IdFicha"
         << "{Libros.Autor} like '*Paz  *'";
-    QTest::newRow("blank value is two asterisks") << "Libros" << Ticks{{"Lugar", "   "}}
+    QTest::newRow("blank value is two asterisks") << "Libros" << Ticks{{"Lugar", "   "}} << ""
         << "Select * from Libros where Libros.Lugar like '**' order by Libros.IdFicha"
         << "{Libros.Lugar} like '**'";
-    QTest::newRow("pattern characters kept") << "Libros" << Ticks{{"Título", "d?n #"}}
+    QTest::newRow("pattern characters kept") << "Libros" << Ticks{{"Título", "d?n #"}} << ""
         << "Select * from Libros where Libros.Título like '*d?n #*' order by Libros.IdFicha"
         << "{Libros.Título} like '*d?n #*'";
-    QTest::newRow("apostrophe stays inside the quotes") << "Libros" << Ticks{{"Título", "L'Esprit"}}
+    QTest::newRow("apostrophe stays inside the quotes") << "Libros" << Ticks{{"Título", "L'Esprit"}} << ""
         << "Select * from Libros where Libros.Título like '*L''Esprit*' order by Libros.IdFicha"
         << "{Libros.Título} like '*L''Esprit*'";
-    QTest::newRow("typed quote cannot end the statement") << "Revistas" << Ticks{{"Título", "x' or 'a'='a"}}
+    QTest::newRow("typed quote cannot end the statement") << "Revistas" << Ticks{{"Título", "x' or 'a'='a"}} << ""
         << "Select * from Revistas where Revistas.Título like '*x'' or ''a''=''a*' order by Revistas.IdFicha"
         << "{Revistas.Título} like '*x'' or ''a''=''a*'";
+    QTest::newRow("unticked rows add nothing") << "Libros" << Ticks{{"Título", "Quijote"}} << "Cervantes"
+        << "Select * from Libros where Libros.Título like '*Quijote*' order by Libros.IdFicha"
+        << "{Libros.Título} like '*Quijote*'";
 }
 
 void QueryBuilderTest::statementAndFilter()
@@ -148,22 +153,13 @@ void QueryBuilderTest::statementAndFilter()
     using Ticks = QList<std::pair<QString, QString>>;
     QFETCH(QString, screen);
     QFETCH(Ticks, ticked);
+    QFETCH(QString, unticked);
     const CatalogProfile& p = profileNamed(screen);
-    const Query q = buildQuery(p, inputs(p, ticked));
+    const Query q = buildQuery(p, inputs(p, ticked, unticked));
     QFETCH(QString, statement);
     QCOMPARE(q.statement, statement);
     QFETCH(QString, filter);
     QCOMPARE(q.filter, filter);
-}
-
-void QueryBuilderTest::untickedRowsAddNothing()
-{
-    const CatalogProfile& p = booksProfile();
-    std::vector<CriterionInput> in(p.criteria.size(), CriterionInput{false, "Cervantes"});
-    in[1] = {true, "Quijote"};
-    const Query q = buildQuery(p, in);
-    QCOMPARE(q.statement, QString("Select * from Libros where Libros.Título like '*Quijote*' order by Libros.IdFicha"));
-    QCOMPARE(q.filter, QString("{Libros.Título} like '*Quijote*'"));
 }
 
 void QueryBuilderTest::criteriaTheEngineWouldRefuse_data()
@@ -197,11 +193,11 @@ void QueryBuilderTest::criteriaTheEngineWouldRefuse()
         if (!input.ticked)
             input.value = QStringLiteral("[sin cerrar");
     const core::Result<void> checked = checkCriteria(p, in);
-    QCOMPARE(checked.error(), message);
-    QCOMPARE(checked.ok(), message.isEmpty());
+    QCOMPARE(checked.error().message, message);
+    QCOMPARE(checked.has_value(), message.isEmpty());
     // What it accepts, the engine accepts.
-    if (checked.ok())
-        QVERIFY2(jet::Statement::parse(buildQuery(p, in).statement).ok(), "statement refused");
+    if (checked.has_value())
+        QVERIFY2(jet::Statement::parse(buildQuery(p, in).statement).has_value(), "statement refused");
 }
 
 QTEST_MAIN(QueryBuilderTest)

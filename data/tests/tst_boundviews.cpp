@@ -139,8 +139,8 @@ private slots:
         QFETCH(int, record);
         Sheet s(db_);
         QVERIFY(s.show());
-        QString error;
-        QVERIFY2(openAll(s.controls, &error), qPrintable(error));
+        const core::Result<void> opened = openAll(s.controls);
+        QVERIFY2(opened, qPrintable(opened.error().message));
         QSignalSpy reposition(s.data1(), &DataControl::repositioned);
         if (how == u"next") {
             s.data1()->moveNext();
@@ -293,9 +293,10 @@ private slots:
         s.data2()->setOpener([fault](const QString& path, const QString&) -> core::Result<jet::RecordSet> {
             return jet::fault(jet::Fault(fault), QStringLiteral("El archivo «%1» está dañado.").arg(path));
         });
-        QString error;
-        QVERIFY(!openAll(s.controls, &error));
-        QCOMPARE(error, message);
+        const core::Result<void> opened = openAll(s.controls);
+        QVERIFY(!opened);
+        QCOMPARE(opened.error().message, message);
+        QCOMPARE(opened.error().code, fault);
         QVERIFY(s.data1()->isOpen());  // opened before the failing one, in table order
     }
 };

@@ -179,7 +179,7 @@ private slots:
         dc->setRecordSource(QStringLiteral("Select * from Nada"));
         const auto refreshed = dc->refresh();
         QVERIFY(!refreshed);
-        QVERIFY2(refreshed.error().contains(QStringLiteral("Select * from Nada")), qPrintable(refreshed.error()));
+        QVERIFY2(refreshed.error().message.contains(QStringLiteral("Select * from Nada")), qPrintable(refreshed.error().message));
         QCOMPARE(dc->recordCount(), 5);
         QCOMPARE(dc->absolutePosition(), 2);
         QCOMPARE(dc->recordSource(), QStringLiteral("Libros"));
@@ -193,7 +193,7 @@ private slots:
         QSignalSpy reposition(dc.get(), &DataControl::repositioned);
         const auto refreshed = dc->refresh();
         QVERIFY(!refreshed);
-        QVERIFY(!refreshed.error().isEmpty());
+        QVERIFY(!refreshed.error().message.isEmpty());
         QVERIFY(!dc->isOpen());
         QCOMPARE(dc->recordCount(), 0);
         QCOMPARE(dc->absolutePosition(), -1);
@@ -263,19 +263,19 @@ private slots:
         dc.setDatabaseName(QStringLiteral(VELK_TESTDATA "/velk-sample.mdb"));
         QSignalSpy reposition(&dc, &DataControl::repositioned);
         auto refreshed = dc.refresh();
-        QVERIFY2(refreshed, qPrintable(refreshed.error()));
+        QVERIFY2(refreshed, qPrintable(refreshed.error().message));
         QCOMPARE(dc.recordCount(), 16);
         QCOMPARE(dc.absolutePosition(), 0);
         QCOMPARE(dc.fieldValue(QStringLiteral("Sigla")).toString(), QStringLiteral("BN"));
         QCOMPARE(reposition.count(), 1);
         dc.setRecordSource(QStringLiteral("Select * from Siglas where Siglas.Sigla like 'B*'"));
         refreshed = dc.refresh();
-        QVERIFY2(refreshed, qPrintable(refreshed.error()));
+        QVERIFY2(refreshed, qPrintable(refreshed.error().message));
         QVERIFY(dc.recordCount() > 1 && dc.recordCount() < 16);
         QCOMPARE(reposition.count(), 2);
         dc.setRecordSource(QStringLiteral("Select * from Siglas where Siglas.Sigla = 'ZZZ'"));
         refreshed = dc.refresh();
-        QVERIFY2(refreshed, qPrintable(refreshed.error()));
+        QVERIFY2(refreshed, qPrintable(refreshed.error().message));
         QCOMPARE(dc.recordCount(), 0);
         QCOMPARE(dc.absolutePosition(), -1);
         QCOMPARE(reposition.count(), 2);
@@ -333,7 +333,7 @@ private slots:
         dc.setDatabaseName(QStringLiteral("/no/existe/VELK.mdb"));
         const auto refreshed = dc.refresh();
         QVERIFY(!refreshed);
-        QCOMPARE(refreshed.error(), QStringLiteral("No se encuentra el archivo «/no/existe/VELK.mdb»."));
+        QCOMPARE(refreshed.error().message, QStringLiteral("No se encuentra el archivo «/no/existe/VELK.mdb»."));
         QCOMPARE(dc.absolutePosition(), -1);
     }
 };

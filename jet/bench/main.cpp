@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     const double exportAfter = runProgram(QStringLiteral("mdb-export"), {file, QStringLiteral("Libros")});
     const CpuTimes cpu2 = cpuTimes();
     if (!libros) {
-        std::printf("Error: %s\n", qPrintable(libros.error()));
+        std::printf("Error: %s\n", qPrintable(libros.error().message));
         return 1;
     }
     const double exportMs = (exportBefore + exportAfter) / 2 * 1000;
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         const auto whole = jet::openRecordSource(file, QString::fromUtf8(kWholeTable));
         const auto chosen = jet::openRecordSource(file, QString::fromUtf8(kTwoCriteria));
         if (!whole || !chosen) {
-            std::printf("Error: %s\n", qPrintable(whole ? chosen.error() : whole.error()));
+            std::printf("Error: %s\n", qPrintable(whole ? chosen.error().message : whole.error().message));
             return 1;
         }
         found = chosen.value().recordCount();
@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     // Memory with both catalogue tables loaded.
     const auto revistas = jet::loadTable(file, QStringLiteral("Revistas"));
     if (!revistas) {
-        std::printf("Error: %s\n", qPrintable(revistas.error()));
+        std::printf("Error: %s\n", qPrintable(revistas.error().message));
         return 1;
     }
     const double peakMb = double(residentKb("VmHWM")) / 1024;

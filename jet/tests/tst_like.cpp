@@ -107,7 +107,7 @@ void TestLike::matches()
     QFETCH(QString, text);
     QFETCH(bool, expected);
     const auto compiled = LikePattern::compile(pattern);
-    QVERIFY2(compiled.ok(), qPrintable(compiled.error()));
+    QVERIFY2(compiled.has_value(), qPrintable(compiled.error().message));
     QCOMPARE(compiled.value().matches(text), expected);
 }
 
@@ -129,8 +129,8 @@ void TestLike::refusesMalformed()
     QFETCH(QString, pattern);
     QFETCH(QString, message);
     const auto compiled = LikePattern::compile(pattern);
-    QVERIFY(!compiled.ok());
-    QCOMPARE(compiled.error(), message);
+    QVERIFY(!compiled.has_value());
+    QCOMPARE(compiled.error().message, message);
 }
 
 void TestLike::pathologicalPatternsFinish_data()
@@ -154,7 +154,7 @@ void TestLike::pathologicalPatternsFinish()
     QFETCH(QString, text);
     QFETCH(bool, expected);
     const auto compiled = LikePattern::compile(pattern);
-    QVERIFY(compiled.ok());
+    QVERIFY(compiled.has_value());
     QCOMPARE(compiled.value().matches(text), expected);
 }
 

@@ -43,10 +43,10 @@ core::Result<QList<int>> run(const std::shared_ptr<const jet::Table>& table, con
 {
     const auto st = jet::Statement::parse(source);
     if (!st)
-        return core::Error{st.error()};
+        return st.error();
     const auto query = jet::Query::prepare(st.value(), table);
     if (!query)
-        return core::Error{query.error()};
+        return query.error();
     return ids(table, *query.value().run());
 }
 
@@ -122,7 +122,7 @@ void TestQuery::selects()
     const QString source = "select * from Libros" + (where.isEmpty() ? QString() : " where " + where)
                          + (order.isEmpty() ? QString() : u' ' + order);
     const auto result = run(books(), source);
-    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QVERIFY2(result.has_value(), qPrintable(result.error().message));
     QCOMPARE(result.value(), expected);
 }
 
@@ -147,8 +147,8 @@ void TestQuery::refusesUnknownNames()
     QFETCH(QString, source);
     QFETCH(QString, message);
     const auto result = run(books(), source);
-    QVERIFY(!result.ok());
-    QCOMPARE(result.error(), message);
+    QVERIFY(!result.has_value());
+    QCOMPARE(result.error().message, message);
 }
 
 void TestQuery::wholeTableOrderIsSharedNotRebuilt()
@@ -157,7 +157,7 @@ void TestQuery::wholeTableOrderIsSharedNotRebuilt()
     const auto table = books();
     const auto st = jet::Statement::parse(u"Select * from Libros order by Libros.IdFicha");
     const auto query = jet::Query::prepare(st.value(), table);
-    QVERIFY(query.ok());
+    QVERIFY(query.has_value());
     const auto first = query.value().run();
     const auto second = query.value().run();
     QCOMPARE(first.get(), second.get());
@@ -198,7 +198,7 @@ void TestQuery::columnScanAgreesWithRowMatching()
     const jet::TextColumn& folded = table.folded(0);
     for (const QString pattern : {"*bc*", "*b*", "*ab*", "*abc*", "*c*", "*a*", "*cab*", "*x*", "*xxxxx*", "*cxa*"}) {
         const auto compiled = jet::LikePattern::compile(pattern);
-        QVERIFY(compiled.ok());
+        QVERIFY(compiled.has_value());
         const jet::RowBits bits = jet::rowsMatching(compiled.value().program(), folded);
         for (std::size_t row = 0; row < cells.size(); ++row) {
             const bool expected = cells[row] && compiled.value().matches(QString::fromStdString(*cells[row]));
@@ -272,7 +272,7 @@ void TestQuery::sample()
     QFETCH(QString, source);
     QFETCH(QList<int>, expected);
     const auto set = jet::openRecordSource(VELK_TESTDATA "/velk-sample.mdb", source);
-    QVERIFY2(set.ok(), qPrintable(set.error()));
+    QVERIFY2(set.has_value(), qPrintable(set.error().message));
     QCOMPARE(idsOf(set.value()), expected);
 }
 
@@ -282,7 +282,7 @@ void TestQuery::sampleEmptyValueFindsEveryNonNull()
     const QString path = VELK_TESTDATA "/velk-sample.mdb";
     const auto all = jet::openRecordSource(path, "Select * from Libros order by Libros.IdFicha");
     const auto any = jet::openRecordSource(path, search("Libros", "Libros.Autor like '**'"));
-    QVERIFY(all.ok() && any.ok());
+    QVERIFY(all.has_value() && any.has_value());
     QList<int> expected = idsOf(all.value());
     QCOMPARE(expected.size(), 66);
     QVERIFY(std::is_sorted(expected.begin(), expected.end()));
@@ -294,7 +294,7 @@ void TestQuery::sampleEmptyValueFindsEveryNonNull()
 void TestQuery::sampleBareTableKeepsFileOrder()
 {
     const auto set = jet::openRecordSource(VELK_TESTDATA "/velk-sample.mdb", "Libros");
-    QVERIFY2(set.ok(), qPrintable(set.error()));
+    QVERIFY2(set.has_value(), qPrintable(set.error().message));
     const int id = set.value().fieldIndex(u"IdFicha");
     QCOMPARE(set.value().recordCount(), 66);
     QList<int> firstIds;
@@ -320,8 +320,8 @@ void TestQuery::sampleErrors()
     QFETCH(QString, source);
     QFETCH(QString, mentions);
     const auto set = jet::openRecordSource(VELK_TESTDATA "/velk-sample.mdb", source);
-    QVERIFY(!set.ok());
-    QVERIFY2(set.error().contains(mentions), qPrintable(set.error()));
+    QVERIFY(!set.has_value());
+    QVERIFY2(set.error().message.contains(mentions), qPrintable(set.error().message));
 }
 
 QTEST_GUILESS_MAIN(TestQuery)

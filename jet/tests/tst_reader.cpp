@@ -23,7 +23,7 @@ std::shared_ptr<const Table> load(const QString& path, const QString& table)
 {
     core::Result<std::shared_ptr<const Table>> read = loadTable(path, table);
     if (!read) {
-        qWarning() << read.error();
+        qWarning() << read.error().message;
         return nullptr;
     }
     return read.value();
@@ -42,11 +42,6 @@ QString text(const Table& table, int id, const char16_t* field)
 {
     const std::string_view s = table.utf8(rowOf(table, id), table.columnIndex(field));
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-bool isNull(const Table& table, int id, const char16_t* field)
-{
-    return table.isNull(rowOf(table, id), table.columnIndex(field));
 }
 
 }  // namespace
@@ -283,8 +278,8 @@ private slots:
         const auto timeBefore = std::filesystem::last_write_time(file);
         const QByteArray hash = sha256(copy);
         for (const char* t : {"Libros", "Revistas", "Siglas", "CatLib_Lugares", "CatRev_Idioma"})
-            QVERIFY(loadTable(copy, QString::fromUtf8(t)).ok());
-        QVERIFY(!loadTable(copy, QStringLiteral("NoExiste")).ok());
+            QVERIFY(loadTable(copy, QString::fromUtf8(t)).has_value());
+        QVERIFY(!loadTable(copy, QStringLiteral("NoExiste")).has_value());
         QCOMPARE(sha256(copy), hash);
         QCOMPARE(std::filesystem::file_size(file), sizeBefore);
         QVERIFY(std::filesystem::last_write_time(file) == timeBefore);  // to the file system's own precision
@@ -309,7 +304,7 @@ private slots:
                                                           QStringLiteral("--clear-groups"), QStringLiteral("--"), program});
 #endif
         const auto read = reader.readTable(copy, QStringLiteral("Revistas"));
-        QVERIFY2(read.ok(), qPrintable(read.error()));
+        QVERIFY2(read.has_value(), qPrintable(read.error().message));
         QCOMPARE(read.value()->rowCount(), 32);
     }
 };

@@ -68,19 +68,19 @@ private slots:
     {
         const QString path = dir.filePath(QStringLiteral("no-está.mdb"));
         const auto read = loadTable(path, QStringLiteral("Libros"));
-        QVERIFY(!read.ok());
-        QCOMPARE(read.error(), QStringLiteral("No se encuentra el archivo «%1».").arg(QDir::toNativeSeparators(path)));
-        QCOMPARE(faultOf(read.failure()), Fault::MissingFile);
+        QVERIFY(!read.has_value());
+        QCOMPARE(read.error().message, QStringLiteral("No se encuentra el archivo «%1».").arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(faultOf(read.error()), Fault::MissingFile);
     }
 
     void unknownTable()
     {
         const QString path = fixture("velk-sample.mdb");
         const auto read = loadTable(path, QStringLiteral("Libro"));
-        QVERIFY(!read.ok());
-        QCOMPARE(read.error(), QStringLiteral("El archivo «%1» no tiene la tabla «Libro»: no es el catálogo de la "
+        QVERIFY(!read.has_value());
+        QCOMPARE(read.error().message, QStringLiteral("El archivo «%1» no tiene la tabla «Libro»: no es el catálogo de la "
                                               "biblioteca o está dañado.").arg(QDir::toNativeSeparators(path)));
-        QCOMPARE(faultOf(read.failure()), Fault::NoSuchTable);
+        QCOMPARE(faultOf(read.error()), Fault::NoSuchTable);
     }
 
     void notAccessFiles_data()
@@ -104,10 +104,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString path = scratch(QStringLiteral("falso.mdb"), bytes);
         const auto read = loadTable(path, QStringLiteral("Libros"));
-        QVERIFY(!read.ok());
-        QCOMPARE(read.error(), QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.")
+        QVERIFY(!read.has_value());
+        QCOMPARE(read.error().message, QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.")
                                    .arg(QDir::toNativeSeparators(path)));
-        QCOMPARE(faultOf(read.failure()), Fault::DamagedFile);
+        QCOMPARE(faultOf(read.error()), Fault::DamagedFile);
     }
 
     void folderIsNotADatabase()
@@ -117,10 +117,10 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         for (ReaderProcess reader; const auto& read : {loadTable(folder, QStringLiteral("Libros")),
                                                        reader.readTable(folder, QStringLiteral("Libros"))}) {
-            QVERIFY(!read.ok());
-            QCOMPARE(read.error(), QStringLiteral("«%1» es una carpeta, no una base de datos de Access.")
+            QVERIFY(!read.has_value());
+            QCOMPARE(read.error().message, QStringLiteral("«%1» es una carpeta, no una base de datos de Access.")
                                        .arg(QDir::toNativeSeparators(folder)));
-            QCOMPARE(faultOf(read.failure()), Fault::Folder);
+            QCOMPARE(faultOf(read.error()), Fault::Folder);
         }
     }
 
@@ -155,15 +155,15 @@ private slots:
         const auto read = loadTable(path, table);
         // A cut at a page boundary that spares the catalogue and every page of the table may
         // leave the table readable, and then whole; any other cut is an error.
-        if (wholePages && read.ok()) {
+        if (wholePages && read.has_value()) {
             const auto full = loadTable(fixture(fixtureName.toUtf8().constData()), table);
-            QVERIFY(full.ok());
+            QVERIFY(full.has_value());
             QCOMPARE(read.value()->rowCount(), full.value()->rowCount());
             return;
         }
-        QVERIFY(!read.ok());
-        QVERIFY2(read.error().contains(kDamaged), qPrintable(read.error()));
-        QVERIFY(read.error().contains(QDir::toNativeSeparators(path)));
+        QVERIFY(!read.has_value());
+        QVERIFY2(read.error().message.contains(kDamaged), qPrintable(read.error().message));
+        QVERIFY(read.error().message.contains(QDir::toNativeSeparators(path)));
     }
 
     void damagedPages_data()
@@ -188,13 +188,13 @@ private slots:
         for (const char* name : {"Libros", "Revistas", "Siglas"}) {
             const QString table = QString::fromUtf8(name);
             const auto read = loadTable(path, table);
-            if (read.ok()) {
+            if (read.has_value()) {
                 const auto undamaged = loadTable(fixture("velk-sample.mdb"), table);
-                QVERIFY(undamaged.ok());
+                QVERIFY(undamaged.has_value());
                 QCOMPARE(read.value()->columnCount(), undamaged.value()->columnCount());
                 QCOMPARE(read.value()->rowCount(), undamaged.value()->rowCount());
             } else {
-                QCOMPARE(read.error(), QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.")
+                QCOMPARE(read.error().message, QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.")
                                            .arg(QDir::toNativeSeparators(path)));
             }
         }
@@ -225,8 +225,8 @@ private slots:
         reader.setCommand(program, arguments);
         reader.setTimeLimit(300);
         const auto read = reader.readTable(fixture("velk-sample.mdb"), QStringLiteral("Libros"));
-        QVERIFY(!read.ok());
-        QVERIFY2(read.error().contains(message), qPrintable(read.error()));
+        QVERIFY(!read.has_value());
+        QVERIFY2(read.error().message.contains(message), qPrintable(read.error().message));
     }
 
     // A reader that stops part of the way through its stream, and then ends (as when it finds
@@ -258,12 +258,12 @@ private slots:
         reader.setTimeLimit(300);
         const auto read = reader.readTable(fixture("velk-sample.mdb"), QStringLiteral("Siglas"));
         if (message.isEmpty()) {
-            QVERIFY2(read.ok(), qPrintable(read.error()));
+            QVERIFY2(read.has_value(), qPrintable(read.error().message));
             QCOMPARE(read.value()->rowCount(), 30);
             return;
         }
-        QVERIFY(!read.ok());
-        QVERIFY2(read.error().contains(message), qPrintable(read.error()));
+        QVERIFY(!read.has_value());
+        QVERIFY2(read.error().message.contains(message), qPrintable(read.error().message));
     }
 };
 

@@ -69,7 +69,7 @@ void TestStatement::bareTables()
     QFETCH(QString, source);
     QFETCH(QString, table);
     const auto st = Statement::parse(source);
-    QVERIFY2(st.ok(), qPrintable(st.error()));
+    QVERIFY2(st.has_value(), qPrintable(st.error().message));
     QVERIFY(st.value().isBareTable);
     QCOMPARE(st.value().table, table);
 }
@@ -125,7 +125,7 @@ void TestStatement::parses()
     QFETCH(QString, condition);
     QFETCH(QString, order);
     const auto st = Statement::parse(source);
-    QVERIFY2(st.ok(), qPrintable(st.error()));
+    QVERIFY2(st.has_value(), qPrintable(st.error().message));
     QVERIFY(!st.value().isBareTable);
     QCOMPARE(st.value().table, table);
     QCOMPARE(st.value().hasCondition, !condition.isEmpty());
@@ -180,22 +180,22 @@ void TestStatement::refuses()
     QFETCH(QString, source);
     QFETCH(QString, message);
     const auto st = Statement::parse(source);
-    QVERIFY(!st.ok());
-    QCOMPARE(st.error(), message);
+    QVERIFY(!st.has_value());
+    QCOMPARE(st.error().message, message);
 }
 
 void TestStatement::deepNestingIsRefusedNotCrashed()
 {
     const QString deep = "select * from T where " + QString(100000, u'(') + "a like 'x'" + QString(100000, u')');
     const auto st = Statement::parse(deep);
-    QVERIFY(!st.ok());
-    QVERIFY2(st.error().contains(QStringLiteral("anida demasiados")), qPrintable(st.error()));
+    QVERIFY(!st.has_value());
+    QVERIFY2(st.error().message.contains(QStringLiteral("anida demasiados")), qPrintable(st.error().message));
     QString nots = "select * from T where ";
     for (int i = 0; i < 50000; ++i)
         nots += "not ";
-    QVERIFY(!Statement::parse(nots + "a like 'x'").ok());
+    QVERIFY(!Statement::parse(nots + "a like 'x'").has_value());
     // Moderate nesting is fine.
-    QVERIFY(Statement::parse("select * from T where " + QString(50, u'(') + "a like 'x'" + QString(50, u')')).ok());
+    QVERIFY(Statement::parse("select * from T where " + QString(50, u'(') + "a like 'x'" + QString(50, u')')).has_value());
 }
 
 void TestStatement::longChainsStayFlat()
@@ -204,7 +204,7 @@ void TestStatement::longChainsStayFlat()
     for (int i = 0; i < 20000; ++i)
         source += " and a like '1'";
     const auto st = Statement::parse(source);
-    QVERIFY2(st.ok(), qPrintable(st.error()));
+    QVERIFY2(st.has_value(), qPrintable(st.error().message));
     QCOMPARE(st.value().condition.children.size(), std::size_t(20001));
 }
 

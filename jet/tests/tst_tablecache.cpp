@@ -20,7 +20,7 @@ private:
     std::shared_ptr<const Table> load(const QString& table, const QString& file = {})
     {
         const auto read = loadTable(file.isEmpty() ? path : file, table);
-        return read.ok() ? read.value() : nullptr;
+        return read.has_value() ? read.value() : nullptr;
     }
 
 private slots:
@@ -100,8 +100,8 @@ private slots:
         QVERIFY(load(QStringLiteral("Siglas")));
         QVERIFY(QFile::remove(path));
         const auto read = loadTable(path, QStringLiteral("Siglas"));
-        QVERIFY(!read.ok());
-        QVERIFY(read.error().startsWith(QStringLiteral("No se encuentra el archivo")));
+        QVERIFY(!read.has_value());
+        QVERIFY(read.error().message.startsWith(QStringLiteral("No se encuentra el archivo")));
     }
 };
 

@@ -15,17 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QString formula = QString::fromUtf8(bytes);
     const auto parsed = reports::parseSelectionFormula(formula);
-    if (parsed.ok()) {
+    if (parsed.has_value()) {
         const QString canonical = reports::formulaText(parsed.value());
         const auto again = reports::parseSelectionFormula(canonical);
-        if (!again.ok() || reports::formulaText(again.value()) != canonical)
+        if (!again.has_value() || reports::formulaText(again.value()) != canonical)
             std::abort();
-    } else if (parsed.error().isEmpty()) {
+    } else if (parsed.error().message.isEmpty()) {
         std::abort();
     }
 
     const auto report = reports::parseReportFile(bytes, QStringLiteral("fuzz.rpt"));
-    if (!report.ok() && report.error().isEmpty())
+    if (!report.has_value() && report.error().message.isEmpty())
         std::abort();
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Prepared reports over the sample library for the tests of pages, preview and output.
 #include "PreparedReport.h"
+#include "ReportRenderer.h"
 
 #include <QDir>
 #include <QString>
@@ -22,7 +23,7 @@ inline std::shared_ptr<const PreparedReport> sampleRun(const QString& reportName
 {
     core::Result<PreparedReport> prepared = prepareReport(sampleDb, sampleReport(reportName), formula);
     if (!prepared) {
-        *error = prepared.error();
+        *error = prepared.error().message;
         return nullptr;
     }
     return std::make_shared<const PreparedReport>(std::move(prepared).value());
@@ -33,14 +34,25 @@ inline std::shared_ptr<const PreparedReport> longRun(int times, QString* error)
 {
     core::Result<PreparedReport> prepared = prepareReport(sampleDb, sampleReport(QStringLiteral("libros.rpt")), QString());
     if (!prepared) {
-        *error = prepared.error();
+        *error = prepared.error().message;
         return nullptr;
     }
     PreparedReport report = std::move(prepared).value();
-    const std::vector<int> once = report.selected;
-    for (int t = 1; t < times; ++t)
-        report.selected.insert(report.selected.end(), once.begin(), once.end());
+    auto rows = std::make_shared<std::vector<int>>();
+    for (int t = 0; t < times; ++t)
+        for (int record = 0; record < report.records.recordCount(); ++record)
+            rows->push_back(report.records.tableRow(record));
+    report.records = jet::RecordSet(report.records.sharedTable(), std::move(rows));
     return std::make_shared<const PreparedReport>(std::move(report));
+}
+
+// Every page of the renderer's report, found in one go.
+inline Pagination allPages(ReportRenderer& renderer)
+{
+    Pagination pages;
+    WorkMonitor monitor;
+    renderer.findAllPages(pages, monitor);
+    return pages;
 }
 
 }  // namespace reports::testing

@@ -1,7 +1,8 @@
 // Joining PDF files written in parts: the joined file holds every page of every part in order,
-// as the file written in one part holds them (texts read back with pdftotext), poppler reads it
-// without a complaint, each part's font subsets keep names of their own, and what is not a PDF
-// file as QPdfWriter writes it is refused.
+// as the file written in one part holds them (texts read back with pdftotext), with the same
+// title, creator and page size; poppler reads it without a complaint, each part's font subsets
+// keep names of their own, and a part that is not a sound PDF file is refused without a byte
+// written.
 #include "PdfJoin.h"
 #include "PdfText.h"
 #include "ReportFixtures.h"
@@ -61,8 +62,7 @@ private:
 
 void PdfJoinTest::initTestCase()
 {
-    if (!havePdfToText())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(havePdfToText(), kNoPdfToText);
     QVERIFY(dir_.isValid());
 }
 
@@ -74,8 +74,8 @@ QString PdfJoinTest::write(const QString& report, int parts)
         return {};
     WorkMonitor monitor;
     const QString pdf = dir_.filePath(QStringLiteral("%1-%2.pdf").arg(report).arg(parts));
-    const auto written = writeReportPdf(PdfRun{run, printDate, QStringLiteral("Catálogo"), {}, parts}, pdf, monitor);
-    return written.ok() && written.value().end == ReportRenderer::End::Done ? pdf : QString();
+    const auto written = writeReportPdf(ReportRun{run, printDate, QStringLiteral("Catálogo"), {}, parts}, pdf, monitor);
+    return written.has_value() && written.value().end == ReportRenderer::End::Done ? pdf : QString();
 }
 
 void PdfJoinTest::partsJoinIntoTheDocumentOfOnePart_data()
@@ -104,7 +104,7 @@ void PdfJoinTest::partsJoinIntoTheDocumentOfOnePart()
     const ToolOutput text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), joined, QStringLiteral("-")});
     QVERIFY2(text.errors.isEmpty(), qPrintable(text.errors));
     QCOMPARE(pdfPages(joined, TextOrder::Drawn), expected);
-    const auto line = [](const QString& info, const QString& key) { return info.section(u'\n' + key, 1, 1).section(u'\n', 0, 0); };
+    const auto line = [](const QString& pdfInfo, const QString& key) { return pdfInfo.section(u'\n' + key, 1, 1).section(u'\n', 0, 0); };
     const QString wholeInfo = runTool(QStringLiteral("pdfinfo"), {whole}).out;
     for (const QString& key : {QStringLiteral("Title:"), QStringLiteral("Creator:"), QStringLiteral("Page size:")})
         QCOMPARE(line(u'\n' + info.out, key), line(u'\n' + wholeInfo, key));
@@ -122,6 +122,7 @@ void PdfJoinTest::whatIsNotAPartIsRefused_data()
     QTest::newRow("no page tree") << QByteArray("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\nxref\n0 2\n"
                                                 "0000000000 65535 f \n0000000009 00000 n \ntrailer\n<< /Size 2 /Root 1 0 R >>\n"
                                                 "startxref\n47\n%%EOF\n");
+    QTest::newRow("cut short") << QByteArray("%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
     QTest::newRow("updated") << QByteArray("%PDF-1.4\nxref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 1 /Prev 9 >>\n"
                                            "startxref\n9\n%%EOF\n");
 }
@@ -138,8 +139,9 @@ void PdfJoinTest::whatIsNotAPartIsRefused()
     QBuffer out;
     QVERIFY(out.open(QIODevice::WriteOnly));
     const core::Result<void> joined = joinPdfParts({&goodPart, &badPart}, out);
-    QVERIFY(!joined.ok());
-    QVERIFY2(joined.error().startsWith(QStringLiteral("las partes del documento no se pudieron reunir (")), qPrintable(joined.error()));
+    QVERIFY(!joined.has_value());
+    QCOMPARE(joined.error().message, QStringLiteral("las partes del documento no se pudieron reunir"));
+    QCOMPARE(out.size(), 0);
 }
 
 QTEST_MAIN(PdfJoinTest)

@@ -1,5 +1,6 @@
 // Which records a formula keeps and in what order, over a small table built in memory: no file,
-// no window. The matching is the engine's; the order is by IdFicha whatever the stored order.
+// no window. Selection and order are the engine's: a report orders its records exactly as a
+// statement with the same `order by` does.
 #include "RecordSelection.h"
 
 #include <QTest>
@@ -11,7 +12,7 @@ namespace {
 using Cell = std::optional<std::string>;
 
 // Rows stored out of order, with a no-value author, accented and apostrophe texts, yes/no values.
-jet::RecordSet booksFixture()
+std::shared_ptr<const jet::Table> booksFixture()
 {
     const std::vector<std::pair<QString, jet::ColumnType>> columns{
         {"IdFicha", jet::ColumnType::Integer}, {"Autor", jet::ColumnType::Text}, {"Título", jet::ColumnType::Text},
@@ -29,15 +30,46 @@ jet::RecordSet booksFixture()
     for (const auto& row : rows)
         for (std::size_t c = 0; c < cols.size(); ++c)
             row[c] ? cols[c].cells.append(*row[c]) : cols[c].cells.appendNull();
-    return jet::RecordSet(std::make_shared<const jet::Table>(QStringLiteral("Libros"), std::move(cols)), nullptr);
+    return std::make_shared<const jet::Table>(QStringLiteral("Libros"), std::move(cols));
 }
 
-QList<int> selectedIds(const jet::RecordSet& records, const std::vector<int>& selected)
+// Authors that sort differently by plain character codes, by case, by accents and by ñ; an empty
+// text and no value; titles with numbers of different lengths.
+std::shared_ptr<const jet::Table> authorsFixture()
 {
-    QList<int> ids;
-    for (int record : selected)
-        ids << records.value(record, 0).toInt();
-    return ids;
+    const std::vector<std::vector<Cell>> rows{
+        {"1", "Nadal", "Tomo 10"},   {"2", "Zurita", "Tomo 9"},     {"3", "Álvarez", "tomo 2"},
+        {"4", "Ñúñez", "Tomo 1"},     {"5", "nuño", "Tomo 010"},    {"6", std::nullopt, "Tomo 100"},
+        {"7", "Ocampo", std::nullopt}, {"8", "", "Índice"},          {"9", "alvarez", "Tomo 9a"},
+        {"10", "Nuñez", "tomo 9"},    {"11", "Nutria", "Tomo"},     {"12", "Échate", "Tomo 2"},
+    };
+    std::vector<jet::Column> cols{jet::Column{"IdFicha", jet::ColumnType::Integer, {}},
+                                  jet::Column{"Autor", jet::ColumnType::Text, {}},
+                                  jet::Column{"Título", jet::ColumnType::Text, {}}};
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < cols.size(); ++c)
+            row[c] ? cols[c].cells.append(*row[c]) : cols[c].cells.appendNull();
+    return std::make_shared<const jet::Table>(QStringLiteral("Libros"), std::move(cols));
+}
+
+QList<int> ids(const jet::RecordSet& records)
+{
+    QList<int> out;
+    for (int record = 0; record < records.recordCount(); ++record)
+        out << records.value(record, 0).toInt();
+    return out;
+}
+
+// The records of a statement as the screens' searches run it.
+core::Result<QList<int>> engineIds(const std::shared_ptr<const jet::Table>& table, const QString& statement)
+{
+    const core::Result<jet::Statement> parsed = jet::Statement::parse(statement);
+    if (!parsed)
+        return parsed.error();
+    const core::Result<jet::RecordSet> records = jet::runStatement(parsed.value(), table);
+    if (!records)
+        return records.error();
+    return ids(records.value());
 }
 
 }  // namespace
@@ -49,7 +81,8 @@ private slots:
     void keepsTheRecordsForWhichTheFormulaHolds();
     void refusesWhatCannotBeDecided_data();
     void refusesWhatCannotBeDecided();
-    void ordersByTheReportsField();
+    void ordersAsTheEngineDoes_data();
+    void ordersAsTheEngineDoes();
 };
 
 void RecordSelectionTest::keepsTheRecordsForWhichTheFormulaHolds_data()
@@ -77,12 +110,11 @@ void RecordSelectionTest::keepsTheRecordsForWhichTheFormulaHolds_data()
 void RecordSelectionTest::keepsTheRecordsForWhichTheFormulaHolds()
 {
     QFETCH(QString, formula);
-    const jet::RecordSet records = booksFixture();
     const auto parsed = parseSelectionFormula(formula);
-    QVERIFY2(parsed.ok(), qPrintable(parsed.error()));
-    const auto selected = selectRecords(records, QStringLiteral("Libros"), parsed.value(), QStringLiteral("IdFicha"));
-    QVERIFY2(selected.ok(), qPrintable(selected.error()));
-    QTEST(selectedIds(records, selected.value()), "ids");
+    QVERIFY2(parsed.has_value(), qPrintable(parsed.error().message));
+    const auto selected = selectRecords(booksFixture(), QStringLiteral("Libros"), parsed.value(), QStringLiteral("IdFicha"));
+    QVERIFY2(selected.has_value(), qPrintable(selected.error().message));
+    QTEST(ids(selected.value()), "ids");
 }
 
 void RecordSelectionTest::refusesWhatCannotBeDecided_data()
@@ -110,20 +142,52 @@ void RecordSelectionTest::refusesWhatCannotBeDecided()
     QFETCH(QString, orderField);
     QFETCH(QString, message);
     const auto parsed = parseSelectionFormula(formula);
-    QVERIFY2(parsed.ok(), qPrintable(parsed.error()));
+    QVERIFY2(parsed.has_value(), qPrintable(parsed.error().message));
     const auto selected = selectRecords(booksFixture(), QStringLiteral("Libros"), parsed.value(), orderField);
-    QVERIFY(!selected.ok());
-    QVERIFY2(selected.error().startsWith(message), qPrintable(selected.error()));
+    QVERIFY(!selected.has_value());
+    QVERIFY2(selected.error().message.startsWith(message), qPrintable(selected.error().message));
 }
 
-void RecordSelectionTest::ordersByTheReportsField()
+void RecordSelectionTest::ordersAsTheEngineDoes_data()
 {
-    const jet::RecordSet records = booksFixture();
-    const auto everything = parseSelectionFormula(u"");
-    const auto byAuthor = selectRecords(records, QStringLiteral("Libros"), everything.value(), QStringLiteral("Autor"));
-    QVERIFY2(byAuthor.ok(), qPrintable(byAuthor.error()));
-    // No value first, then alphabetically.
-    QCOMPARE(selectedIds(records, byAuthor.value()), (QList<int>{88, 12, 57, 3, 214}));
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("orderField");
+    QTest::addColumn<QString>("where");  // the same selection, as a statement's condition
+    QTest::addColumn<QList<int>>("ids");
+
+    // No value, then the empty text; accents and case folded; ñ after every n-word, before o.
+    QTest::newRow("authors") << "" << "Autor" << ""
+                             << QList<int>{6, 8, 3, 9, 12, 1, 10, 5, 11, 4, 7, 2};
+    QTest::newRow("authors, field named in another case") << "" << "autor" << ""
+                                                          << QList<int>{6, 8, 3, 9, 12, 1, 10, 5, 11, 4, 7, 2};
+    QTest::newRow("authors with a plain n") << "{Libros.Autor} like '*n*'" << "Autor" << "Autor like '*n*'"
+                                            << QList<int>{1, 10, 5, 11};
+    // Numbers inside a text by their value; equal keys keep the table's order.
+    QTest::newRow("titles") << "" << "Título" << ""
+                            << QList<int>{7, 8, 11, 4, 3, 12, 2, 10, 9, 5, 1, 6};
+    QTest::newRow("by record number") << "{Libros.Título} like 'tomo*'" << "IdFicha" << "Título like 'tomo*'"
+                                      << QList<int>{1, 2, 3, 4, 5, 6, 9, 10, 11, 12};
+}
+
+void RecordSelectionTest::ordersAsTheEngineDoes()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, orderField);
+    QFETCH(QString, where);
+    QFETCH(QList<int>, ids);
+    const std::shared_ptr<const jet::Table> table = authorsFixture();
+
+    const auto parsed = parseSelectionFormula(formula);
+    QVERIFY2(parsed.has_value(), qPrintable(parsed.error().message));
+    const auto report = selectRecords(table, QStringLiteral("Libros"), parsed.value(), orderField);
+    QVERIFY2(report.has_value(), qPrintable(report.error().message));
+    QCOMPARE(::ids(report.value()), ids);
+
+    const QString statement = QStringLiteral("Select * from Libros%1 order by Libros.%2")
+                                  .arg(where.isEmpty() ? QString() : QStringLiteral(" where Libros.") + where, orderField);
+    const core::Result<QList<int>> engine = engineIds(table, statement);
+    QVERIFY2(engine.has_value(), qPrintable(engine.error().message));
+    QCOMPARE(engine.value(), ids);
 }
 
 QTEST_GUILESS_MAIN(RecordSelectionTest)

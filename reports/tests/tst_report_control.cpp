@@ -85,19 +85,18 @@ void ReportControlTest::settingsPersistAndRunsReuseOnePreview()
     QCOMPARE(control.reportFile(), QString());
     QCOMPARE(control.selectionFormula(), QString());
     QCOMPARE(control.runCount(), 0);
-    QVERIFY(!control.lastRun());
 
     control.setReportFile(sampleReport("FichLibro.rpt"));
     control.setSelectionFormula(QStringLiteral("{Libros.IdFicha}=57"));
     control.run();
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.value(0).text));
     QCOMPARE(control.runCount(), 1);
-    QCOMPARE(control.lastRun()->reportFile, sampleReport("FichLibro.rpt"));
-    QCOMPARE(control.lastRun()->selectionFormula, QStringLiteral("{Libros.IdFicha}=57"));
     ReportPreviewWindow* preview = control.preview();
     QVERIFY(preview);
+    QCOMPARE(preview->report().definition.filePath, sampleReport("FichLibro.rpt"));
     QCOMPARE(preview->report().definition.kind, ReportKind::Sheet);
-    QCOMPARE(preview->report().selected.size(), std::size_t(1));
+    QCOMPARE(preview->report().records.recordCount(), 1);
+    QCOMPARE(preview->report().records.value(0, preview->report().records.fieldIndex(u"IdFicha")).toInt(), 57);
 
     // Not reset by the run: the settings stay for the next one.
     QCOMPARE(control.reportFile(), sampleReport("FichLibro.rpt"));
@@ -108,10 +107,13 @@ void ReportControlTest::settingsPersistAndRunsReuseOnePreview()
     control.setSelectionFormula(QStringLiteral("{Libros.Título} like '*historia*'"));
     control.run();
     QCOMPARE(control.runCount(), 2);
-    QCOMPARE(control.lastRun()->reportFile, sampleReport("libros.rpt"));
-    QCOMPARE(control.lastRun()->selectionFormula, QStringLiteral("{Libros.Título} like '*historia*'"));
     QCOMPARE(control.preview(), preview);
+    QCOMPARE(preview->report().definition.filePath, sampleReport("libros.rpt"));
     QCOMPARE(preview->report().definition.kind, ReportKind::List);
+    const jet::RecordSet& listed = preview->report().records;
+    QVERIFY(listed.recordCount() > 1);
+    for (int record = 0; record < listed.recordCount(); ++record)
+        QVERIFY(listed.text(record, listed.fieldIndex(u"Título")).contains(QStringLiteral("historia"), Qt::CaseInsensitive));
     control.run();
     QCOMPARE(control.runCount(), 3);
     QCOMPARE(openPreviews(), QList<ReportPreviewWindow*>{preview});
@@ -142,7 +144,7 @@ void ReportControlTest::runShowsAModelessPreviewTitledWithTheReportTitle()
     QCOMPARE(preview->windowTitle(), booksTitle);
     QTRY_VERIFY(preview->pageCountFinal());
     QVERIFY(preview->pageCount() > 1);
-    QCOMPARE(int(preview->report().selected.size()), preview->report().records.recordCount());
+    QCOMPARE(preview->report().records.recordCount(), preview->report().records.table()->rowCount());
 
     preview->close();
     QTRY_VERIFY(!control.preview());  // the closed window is gone
@@ -216,8 +218,7 @@ void ReportControlTest::failuresGiveTheirMessageAndNothingElse()
     control.run();
 
     QCOMPARE(control.runCount(), 1);
-    QCOMPARE(control.lastRun()->reportFile, path);
-    QCOMPARE(control.lastRun()->selectionFormula, formula);
+    QVERIFY(!control.preview());
     QCOMPARE(messages_.size(), 1);
     const QString expected = message.contains(QStringLiteral("%1")) ? message.arg(path) : message;
     QVERIFY2(messages_.first().text.startsWith(expected), qPrintable(messages_.first().text));

@@ -1,6 +1,7 @@
 // Report files: the four files of the sample installation, what the format accepts, and the
 // messages for files that cannot be used.
 #include "ReportFile.h"
+#include "SheetContents.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -67,7 +68,7 @@ void ReportFileTest::sampleListReports()
 {
     QFETCH(QString, file);
     const auto def = loadReportFile(QDir(VELK_SAMPLE_DIR).filePath(file));
-    QVERIFY2(def.ok(), qPrintable(def.error()));
+    QVERIFY2(def.has_value(), qPrintable(def.error().message));
     QCOMPARE(def.value().kind, ReportKind::List);
     QTEST(def.value().table, "table");
     QTEST(def.value().title, "title");
@@ -81,37 +82,27 @@ void ReportFileTest::sampleSheetsShowEveryFieldOfTheRecordSheet_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("table");
-    QTest::addColumn<QStringList>("captions");
-    QTest::addColumn<QStringList>("fields");
-    QTest::addColumn<bool>("inventory");
-    const QStringList captions{"N° ficha:", "Ubicación actual:", "Colocación original:", "Librero", "Número",
-                               "Ficha hemerográfica:", "Observaciones:", "Disciplina:", "Notas:",
-                               "Artículo en periódico:", "Dedicatoria:", "Firma", "Sello"};
-    const QStringList fields{"IdFicha", "Fuente", "Librero", "Número", "Ficha", "Observaciones", "Disciplina",
-                             "Notas", "Art de periódico", "Dedicatoria", "Firma", "Sello"};
-    QTest::newRow("FichLibro.rpt") << "FichLibro.rpt" << "Libros"
-                                   << (QStringList(captions) << "Inventario" << "Características del libro:")
-                                   << (QStringList(fields) << "Inventario" << "Artperiódico") << true;
-    QTest::newRow("FichRev.rpt") << "FichRev.rpt" << "Revistas"
-                                 << (QStringList(captions) << "Características de la revista:") << fields << false;
+    QTest::newRow("FichLibro.rpt") << "FichLibro.rpt" << "Libros";
+    QTest::newRow("FichRev.rpt") << "FichRev.rpt" << "Revistas";
 }
 
 void ReportFileTest::sampleSheetsShowEveryFieldOfTheRecordSheet()
 {
     QFETCH(QString, file);
-    QFETCH(QStringList, captions);
-    QFETCH(QStringList, fields);
-    QFETCH(bool, inventory);
+    QFETCH(QString, table);
+    const testing::SheetContents sheet = testing::sampleSheet(table);
     const auto def = loadReportFile(QDir(VELK_SAMPLE_DIR).filePath(file));
-    QVERIFY2(def.ok(), qPrintable(def.error()));
+    QVERIFY2(def.has_value(), qPrintable(def.error().message));
     QCOMPARE(def.value().kind, ReportKind::Sheet);
-    QTEST(def.value().table, "table");
-    for (const QString& caption : captions)
+    QCOMPARE(def.value().table, table);
+    for (const QString& caption : sheet.captions)
         QVERIFY2(captionsOf(def.value()).contains(caption), qPrintable(caption));
-    for (const QString& field : fields)
+    for (const QString& field : sheet.fields)
         QVERIFY2(fieldsOf(def.value()).contains(field), qPrintable(field));
-    QCOMPARE(fieldsOf(def.value()).contains("Inventario"), inventory);
-    QCOMPARE(captionsOf(def.value()).contains("Inventario"), inventory);
+    QCOMPARE(fieldsOf(def.value()).contains("Inventario"), sheet.inventory);
+    QCOMPARE(captionsOf(def.value()).contains("Inventario"), sheet.inventory);
+    // The books' newspaper column is found under either of the names catalogues give it.
+    QCOMPARE(fieldsOf(def.value()).contains("Artperiódico"), table == u"Libros");
 }
 
 void ReportFileTest::readsPageAndLetterSettings()
@@ -119,7 +110,7 @@ void ReportFileTest::readsPageAndLetterSettings()
     const auto def = parseReportFile(head + "papel: Carta\norientación: horizontal\nmárgenes: 10 12,5 14 16\n"
                                             "letra: DejaVu Serif 11,5\nlínea: Autor: | Autor\n",
                                      "x.rpt");
-    QVERIFY2(def.ok(), qPrintable(def.error()));
+    QVERIFY2(def.has_value(), qPrintable(def.error().message));
     QCOMPARE(def.value().page.size, QPageSize::Letter);
     QCOMPARE(def.value().page.orientation, QPageLayout::Landscape);
     QCOMPARE(def.value().page.marginsMm, QMarginsF(10, 12.5, 14, 16));
@@ -127,7 +118,7 @@ void ReportFileTest::readsPageAndLetterSettings()
     QCOMPARE(def.value().fontPoints, 11.5);
 
     const auto defaults = parseReportFile(head + "márgenes: 8\nlínea: Autor: | Autor\n", "x.rpt");
-    QVERIFY2(defaults.ok(), qPrintable(defaults.error()));
+    QVERIFY2(defaults.has_value(), qPrintable(defaults.error().message));
     QCOMPARE(defaults.value().page.size, QPageSize::A4);
     QCOMPARE(defaults.value().page.orientation, QPageLayout::Portrait);
     QCOMPARE(defaults.value().page.marginsMm, QMarginsF(8, 8, 8, 8));
@@ -138,7 +129,7 @@ void ReportFileTest::keysIgnoreAccentsAndCase()
     const auto def = parseReportFile("VELK informe 1\nTIPO: Ficha\nTabla: Revistas\ntitulo: Sin acentos\n"
                                      "Orientacion: Vertical\nlinea: Autor: | Autor\nSECCIÓN: Otra\n",
                                      "x.rpt");
-    QVERIFY2(def.ok(), qPrintable(def.error()));
+    QVERIFY2(def.has_value(), qPrintable(def.error().message));
     QCOMPARE(def.value().kind, ReportKind::Sheet);
     QCOMPARE(def.value().table, QStringLiteral("Revistas"));
     QCOMPARE(def.value().title, QStringLiteral("Sin acentos"));
@@ -154,7 +145,7 @@ void ReportFileTest::readsBodyItemsInOrder()
                                             "raya\nespacio\n"
                                             "línea: Artículo en periódico: | Art de periódico / Artperiódico\n",
                                      "x.rpt");
-    QVERIFY2(def.ok(), qPrintable(def.error()));
+    QVERIFY2(def.has_value(), qPrintable(def.error().message));
     const ReportDefinition& d = def.value();
     QCOMPARE(d.headings, QStringList({"Primera", "Segunda"}));
     QCOMPARE(d.body.size(), 6);
@@ -179,14 +170,14 @@ void ReportFileTest::toleratesWindowsFilesAndOlderEncodings()
     QByteArray windows = "\xEF\xBB\xBF# comentario\r\n" + head + "línea: Año: | Año\r\n";
     windows.replace("\n", "\r\n").replace("\r\r\n", "\r\n");
     const auto utf8 = parseReportFile(windows, "x.rpt");
-    QVERIFY2(utf8.ok(), qPrintable(utf8.error()));
+    QVERIFY2(utf8.has_value(), qPrintable(utf8.error().message));
     QCOMPARE(utf8.value().body[0].parts[0].fieldNames, QStringList{"Año"});
     QCOMPARE(utf8.value().title, QStringLiteral("Catálogo"));
 
     const QByteArray latin1 = QStringLiteral("VELK informe 1\ntipo: lista\ntabla: Libros\ntítulo: Catálogo\n"
                                              "línea: Año: | Año\n").toLatin1();
     const auto older = parseReportFile(latin1, "x.rpt");
-    QVERIFY2(older.ok(), qPrintable(older.error()));
+    QVERIFY2(older.has_value(), qPrintable(older.error().message));
     QCOMPARE(older.value().title, QStringLiteral("Catálogo"));
     QCOMPARE(older.value().body[0].parts[0].fieldNames, QStringList{"Año"});
 }
@@ -228,12 +219,12 @@ void ReportFileTest::refusesMalformedFiles()
     QFETCH(QString, problem);
     const QString path = QStringLiteral("/instalación/VELK/FichLibro.rpt");
     const auto def = parseReportFile(contents, path);
-    QVERIFY(!def.ok());
+    QVERIFY(!def.has_value());
     const QString expectedStart = line > 0
                                       ? QStringLiteral("El archivo de informe «%1» no es válido, línea %2: ").arg(path).arg(line)
                                       : QStringLiteral("El archivo de informe «%1» no es válido: ").arg(path);
-    QVERIFY2(def.error().startsWith(expectedStart), qPrintable(def.error()));
-    QVERIFY2(def.error().contains(problem), qPrintable(def.error()));
+    QVERIFY2(def.error().message.startsWith(expectedStart), qPrintable(def.error().message));
+    QVERIFY2(def.error().message.contains(problem), qPrintable(def.error().message));
 }
 
 void ReportFileTest::refusesMissingAndUnreadableFiles()
@@ -242,27 +233,27 @@ void ReportFileTest::refusesMissingAndUnreadableFiles()
     QVERIFY(dir.isValid());
     const QString missing = dir.filePath("FichLibro.rpt");
     auto def = loadReportFile(missing);
-    QVERIFY(!def.ok());
-    QCOMPARE(def.error(), QStringLiteral("No se encuentra el archivo de informe «%1».").arg(missing));
+    QVERIFY(!def.has_value());
+    QCOMPARE(def.error().message, QStringLiteral("No se encuentra el archivo de informe «%1».").arg(missing));
 
     // The names keep their case: a file of another case is another file.
     QFile lower(dir.filePath("fichlibro.rpt"));
     QVERIFY(lower.open(QIODevice::WriteOnly));
     lower.write(head + "línea: Autor: | Autor\n");
     lower.close();
-    QVERIFY(!loadReportFile(missing).ok());
-    QVERIFY(loadReportFile(lower.fileName()).ok());
+    QVERIFY(!loadReportFile(missing).has_value());
+    QVERIFY(loadReportFile(lower.fileName()).has_value());
 
     QVERIFY(QDir(dir.path()).mkdir("carpeta.rpt"));
     def = loadReportFile(dir.filePath("carpeta.rpt"));
-    QVERIFY(!def.ok());
-    QVERIFY2(def.error().startsWith(QStringLiteral("No se puede leer el archivo de informe «%1»").arg(dir.filePath("carpeta.rpt"))),
-             qPrintable(def.error()));
+    QVERIFY(!def.has_value());
+    QVERIFY2(def.error().message.startsWith(QStringLiteral("No se puede leer el archivo de informe «%1»").arg(dir.filePath("carpeta.rpt"))),
+             qPrintable(def.error().message));
 
     if (lower.setPermissions(QFileDevice::Permissions{}) && !lower.open(QIODevice::ReadOnly)) {
         def = loadReportFile(lower.fileName());
-        QVERIFY(!def.ok());
-        QVERIFY2(def.error().contains("no hay permiso para leerlo"), qPrintable(def.error()));
+        QVERIFY(!def.has_value());
+        QVERIFY2(def.error().message.contains("no hay permiso para leerlo"), qPrintable(def.error().message));
     }
 }
 

@@ -3,13 +3,12 @@
 // are those of one run through the report; writing a PDF reports its progress to the end, shows
 // it in a modal dialog, and stops on "Cancelar" leaving no file behind and any file of that name
 // as it was.
-#include "BackgroundWork.h"
 #include "MessageBox.h"
 #include "PdfText.h"
 #include "ReportFixtures.h"
 #include "ReportPdf.h"
 #include "ReportPreviewWindow.h"
-#include "ReportProgressDialog.h"
+#include "ReportProgress.h"
 #include "ReportRenderer.h"
 
 #include <QApplication>
@@ -45,10 +44,7 @@ QByteArray readFile(const QString& path)
 int countPages(const std::shared_ptr<const PreparedReport>& run)
 {
     ReportRenderer renderer(run, printDate);
-    Pagination pages;
-    while (!pages.complete())
-        renderer.findPages(pages, 100);
-    return pages.pageCount();
+    return allPages(renderer).pageCount();
 }
 
 // The progress dialog of the work under way, once it shows.
@@ -119,8 +115,7 @@ void ReportOutputTest::previewPagesAreThePagesOfThePdf_data()
 
 void ReportOutputTest::previewPagesAreThePagesOfThePdf()
 {
-    if (!havePdfToText())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(havePdfToText(), kNoPdfToText);
     QFETCH(QString, report);
     QFETCH(QString, formula);
     QString error;
@@ -154,9 +149,7 @@ void ReportOutputTest::previewFindsThePagesOfOneRun()
     QTRY_VERIFY(window->pageCountFinal());
 
     ReportRenderer renderer(run, printDate);
-    Pagination pages;
-    while (!pages.complete())
-        renderer.findPages(pages, 100);
+    const Pagination pages = allPages(renderer);
     QCOMPARE(window->pageCount(), pages.pageCount());
     for (int page = 0; page < pages.pageCount(); ++page)
         QCOMPARE(window->pageTexts(page), renderer.pageTexts(pages.start(page), page, pages.pageCount()));
@@ -176,9 +169,9 @@ void ReportOutputTest::progressReachesItsEnd()
     const auto run = longRun(2, &error);
     QVERIFY2(run, qPrintable(error));
     WorkMonitor monitor;
-    const auto written = writeReportPdf(PdfRun{run, printDate, booksTitle, {}, parts}, dir_.filePath(QStringLiteral("entero.pdf")),
+    const auto written = writeReportPdf(ReportRun{run, printDate, booksTitle, {}, parts}, dir_.filePath(QStringLiteral("entero.pdf")),
                                         monitor);
-    QVERIFY2(written.ok(), qPrintable(written.ok() ? QString() : written.error()));
+    QVERIFY2(written.has_value(), qPrintable(written.has_value() ? QString() : written.error().message));
     const int pages = countPages(run);
     QCOMPARE(written.value().end, ReportRenderer::End::Done);
     QCOMPARE(written.value().pages, pages);
@@ -218,7 +211,7 @@ void ReportOutputTest::cancelledPdfStopsAndLeavesNoFile()
         monitor.cancel();
     std::optional<core::Result<ReportRenderer::Outcome>> written;
     std::unique_ptr<QThread> work(QThread::create([&] {
-        written = writeReportPdf(PdfRun{run, printDate, booksTitle, {}, parts}, pdf, monitor);
+        written = writeReportPdf(ReportRun{run, printDate, booksTitle, {}, parts}, pdf, monitor);
     }));
     work->start();
     if (painting) {
@@ -227,7 +220,7 @@ void ReportOutputTest::cancelledPdfStopsAndLeavesNoFile()
     }
     QVERIFY(work->wait(60000));
 
-    QVERIFY(written && written->ok());
+    QVERIFY(written && written->has_value());
     QCOMPARE(written->value().end, ReportRenderer::End::Cancelled);
     if (painting)
         QVERIFY(monitor.progress().done < monitor.progress().total);  // stopped before the end

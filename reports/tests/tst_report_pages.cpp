@@ -17,26 +17,6 @@ namespace {
 
 constexpr qreal kPictureScale = 0.06;  // a page about 600 pixels high
 
-QImage pagePicture(ReportRenderer& renderer, const Pagination& pages, int page)
-{
-    const QPageLayout layout = renderer.pageLayout();
-    QImage image((QSizeF(layout.fullRectPixels(LayoutDevice::kDpi).size()) * kPictureScale).toSize(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.scale(kPictureScale, kPictureScale);
-    painter.translate(layout.paintRectPixels(LayoutDevice::kDpi).topLeft());
-    renderer.paintPage(painter, pages.start(page), page, pages.pageCount());
-    return image;
-}
-
-Pagination allPages(ReportRenderer& renderer)
-{
-    Pagination pages;
-    while (!pages.complete())
-        renderer.findPages(pages, 100);
-    return pages;
-}
-
 FlowItem paragraph(const QString& text, int boldLength)
 {
     FlowItem item;
@@ -118,7 +98,7 @@ void ReportPagesTest::estimatesGiveTheLinesOfTheLayout()
         }
     }
     QVERIFY(paragraphs > 0);
-    if (list && run->selected.size() > 1)  // most lines of a list are told without a layout
+    if (list && run->records.recordCount() > 1)  // most lines of a list are told without a layout
         QVERIFY2(estimated * 2 > paragraphs, qPrintable(QStringLiteral("%1 of %2").arg(estimated).arg(paragraphs)));
 }
 
@@ -226,7 +206,7 @@ void ReportPagesTest::pagesPaintedOutOfOrderEqualPagesPaintedInOneGo()
     const Pagination pages = allPages(inOneGo);
     std::vector<QImage> pictures;
     for (int page = 0; page < pages.pageCount(); ++page)
-        pictures.push_back(pagePicture(inOneGo, pages, page));
+        pictures.push_back(inOneGo.pageImage(pages, page, kPictureScale));
 
     // Last page first, then every other page: each from its start alone.
     ReportRenderer onDemand(run, printDate);
@@ -236,7 +216,7 @@ void ReportPagesTest::pagesPaintedOutOfOrderEqualPagesPaintedInOneGo()
     for (int page = pages.pageCount() - 2; page >= 0; page -= 2)
         order.push_back(page);
     for (int page : order)
-        QVERIFY2(pagePicture(onDemand, pages, page) == pictures[std::size_t(page)], qPrintable(QString::number(page + 1)));
+        QVERIFY2(onDemand.pageImage(pages, page, kPictureScale) == pictures[std::size_t(page)], qPrintable(QString::number(page + 1)));
 }
 
 QTEST_MAIN(ReportPagesTest)

@@ -22,10 +22,7 @@ const QString booksTitle = QStringLiteral("VELK - Impresión de fichas de libros
 Pagination allPages(const std::shared_ptr<const PreparedReport>& run)
 {
     ReportRenderer renderer(run, printDate);
-    Pagination pages;
-    while (!pages.complete())
-        renderer.findPages(pages, 100);
-    return pages;
+    return testing::allPages(renderer);
 }
 
 // The first page as the view shows it.

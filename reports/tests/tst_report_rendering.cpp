@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "PdfText.h"
 #include "ReportControl.h"
+#include "SheetContents.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -109,7 +110,7 @@ void ReportRenderingTest::listReportHoldsTheSelectedRecordsAndNoOther()
     const auto all = jet::openRecordSource(sampleDb, table);
     const auto chosen = jet::openRecordSource(
         sampleDb, QStringLiteral("Select * from %1 where %2 order by %1.IdFicha").arg(table, where));
-    QVERIFY2(all.ok() && chosen.ok(), qPrintable(all.ok() ? chosen.error() : all.error()));
+    QVERIFY2(all.has_value() && chosen.has_value(), qPrintable(all.has_value() ? chosen.error().message : all.error().message));
     const int id = all.value().fieldIndex(u"IdFicha");
     const int title = all.value().fieldIndex(u"Título");
     QVERIFY(chosen.value().recordCount() > 0);
@@ -163,7 +164,7 @@ void ReportRenderingTest::emptyFormulaCoversTheWholeTable()
     QFETCH(QString, report);
     QFETCH(QString, table);
     const auto all = jet::openRecordSource(sampleDb, table);
-    QVERIFY2(all.ok(), qPrintable(all.error()));
+    QVERIFY2(all.has_value(), qPrintable(all.error().message));
     const QString pdf = render(sampleDb, sampleReport(report), QString());
     QVERIFY2(!pdf.isEmpty(), qPrintable(messages_.join('\n')));
     const QString text = flattened(pdfPages(pdf).join(u' '));
@@ -178,25 +179,13 @@ void ReportRenderingTest::recordReportHoldsEveryFieldOfTheSheet_data()
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("idFicha");
-    QTest::addColumn<QStringList>("captions");
-    QTest::addColumn<QStringList>("fields");
-    QTest::addColumn<bool>("inventory");
-
-    const QStringList captions{"N° ficha:", "Ubicación actual:", "Colocación original:", "Librero", "Número",
-                               "Ficha hemerográfica:", "Observaciones:", "Disciplina:", "Notas:",
-                               "Artículo en periódico:", "Dedicatoria:", "Firma", "Sello"};
-    const QStringList fields{"IdFicha", "Fuente", "Librero", "Número", "Ficha", "Observaciones", "Disciplina",
-                             "Notas", "Art de periódico", "Dedicatoria"};
-    const QStringList books = QStringList(captions) << "Inventario" << "Características del libro:";
-    const QStringList bookFields = QStringList(fields) << "Inventario";
-    const QStringList periodicals = QStringList(captions) << "Características de la revista:";
     // 57: long remarks, Œ, signed and stamped; 230: a Ficha of 3,858 characters; 301: line breaks
     // in a long Ficha; 71: the periodicals' long Ficha.
-    QTest::newRow("book 57") << "FichLibro.rpt" << "Libros" << 57 << books << bookFields << true;
-    QTest::newRow("book 230") << "FichLibro.rpt" << "Libros" << 230 << books << bookFields << true;
-    QTest::newRow("book 301") << "FichLibro.rpt" << "Libros" << 301 << books << bookFields << true;
-    QTest::newRow("periodical 71") << "FichRev.rpt" << "Revistas" << 71 << periodicals << fields << false;
-    QTest::newRow("periodical 63") << "FichRev.rpt" << "Revistas" << 63 << periodicals << fields << false;
+    QTest::newRow("book 57") << "FichLibro.rpt" << "Libros" << 57;
+    QTest::newRow("book 230") << "FichLibro.rpt" << "Libros" << 230;
+    QTest::newRow("book 301") << "FichLibro.rpt" << "Libros" << 301;
+    QTest::newRow("periodical 71") << "FichRev.rpt" << "Revistas" << 71;
+    QTest::newRow("periodical 63") << "FichRev.rpt" << "Revistas" << 63;
 }
 
 void ReportRenderingTest::recordReportHoldsEveryFieldOfTheSheet()
@@ -204,12 +193,10 @@ void ReportRenderingTest::recordReportHoldsEveryFieldOfTheSheet()
     QFETCH(QString, report);
     QFETCH(QString, table);
     QFETCH(int, idFicha);
-    QFETCH(QStringList, captions);
-    QFETCH(QStringList, fields);
-    QFETCH(bool, inventory);
+    const SheetContents sheet = sampleSheet(table);
 
     const auto all = jet::openRecordSource(sampleDb, table);
-    QVERIFY2(all.ok(), qPrintable(all.error()));
+    QVERIFY2(all.has_value(), qPrintable(all.error().message));
     const jet::RecordSet& records = all.value();
     int record = -1;
     for (int r = 0; r < records.recordCount(); ++r)
@@ -225,10 +212,12 @@ void ReportRenderingTest::recordReportHoldsEveryFieldOfTheSheet()
                                                : QStringLiteral("Catálogo de publicaciones periódicas");
     const QString body = bodyText(pages, {QStringLiteral("Ficha completa"), heading}, printDateText);
 
-    for (const QString& caption : captions)
+    for (const QString& caption : sheet.captions)
         QVERIFY2(body.contains(caption), qPrintable(caption));
-    QCOMPARE(body.contains(QStringLiteral("Inventario")), inventory);
-    for (const QString& field : fields) {
+    QCOMPARE(body.contains(QStringLiteral("Inventario")), sheet.inventory);
+    for (const QString& field : sheet.fields) {
+        if (field == u"Firma" || field == u"Sello")
+            continue;  // printed as "Sí" or "No", below
         const QString value = records.text(record, records.fieldIndex(field));
         QVERIFY2(comparable(body).contains(comparable(value)), qPrintable(field + ": " + value));
     }
@@ -243,7 +232,7 @@ void ReportRenderingTest::recordReportFindsTheOtherNameOfTheNewspaperField()
 {
     const QString db = QStringLiteral(VELK_TESTDATA "/velk-artperiodico.mdb");
     const auto all = jet::openRecordSource(db, QStringLiteral("Libros"));
-    QVERIFY2(all.ok(), qPrintable(all.error()));
+    QVERIFY2(all.has_value(), qPrintable(all.error().message));
     const int field = all.value().fieldIndex(u"Artperiódico");
     QVERIFY(field >= 0);
     QString id, article;

@@ -73,7 +73,7 @@ void SelectionFormulaTest::accepts()
     QFETCH(QString, formula);
     QFETCH(int, conditions);
     const auto parsed = parseSelectionFormula(formula);
-    QVERIFY2(parsed.ok(), qPrintable(parsed.error()));
+    QVERIFY2(parsed.has_value(), qPrintable(parsed.error().message));
     QCOMPARE(parsed.value().conditions.size(), conditions);
     QCOMPARE(parsed.value().selectsEverything(), conditions == 0);
     QTEST(reports::formulaText(parsed.value()), "canonical");
@@ -121,19 +121,19 @@ void SelectionFormulaTest::refuses()
     QFETCH(int, position);
     QFETCH(QString, problem);
     const auto parsed = parseSelectionFormula(formula);
-    QVERIFY(!parsed.ok());
-    QVERIFY2(parsed.error().startsWith(QStringLiteral("La fórmula de selección no es válida: ")), qPrintable(parsed.error()));
-    QVERIFY2(parsed.error().contains(problem), qPrintable(parsed.error()));
-    QVERIFY2(parsed.error().contains(QStringLiteral("(posición %1)").arg(position)), qPrintable(parsed.error()));
+    QVERIFY(!parsed.has_value());
+    QVERIFY2(parsed.error().message.startsWith(QStringLiteral("La fórmula de selección no es válida: ")), qPrintable(parsed.error().message));
+    QVERIFY2(parsed.error().message.contains(problem), qPrintable(parsed.error().message));
+    QVERIFY2(parsed.error().message.contains(QStringLiteral("(posición %1)").arg(position)), qPrintable(parsed.error().message));
 }
 
 void SelectionFormulaTest::canonicalTextReadsBackTheSame()
 {
     QFETCH(QString, formula);
     const auto first = parseSelectionFormula(formula);
-    QVERIFY(first.ok());
+    QVERIFY(first.has_value());
     const auto again = parseSelectionFormula(reports::formulaText(first.value()));
-    QVERIFY2(again.ok(), qPrintable(again.error()));
+    QVERIFY2(again.has_value(), qPrintable(again.error().message));
     QCOMPARE(again.value().conditions.size(), first.value().conditions.size());
     for (int i = 0; i < first.value().conditions.size(); ++i) {
         const FormulaCondition& a = first.value().conditions[i];

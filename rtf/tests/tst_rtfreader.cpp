@@ -45,7 +45,7 @@ QString readText(const QByteArray& rtf)
 {
     QTextDocument document;
     const core::Result<void> result = rtf::read(rtf, document);
-    return result ? text(document) : QStringLiteral("<error: %1>").arg(result.error());
+    return result ? text(document) : QStringLiteral("<error: %1>").arg(result.error().message);
 }
 
 QByteArray hex(const QByteArray& bytes) { return bytes.toHex(); }
@@ -388,7 +388,7 @@ void TestRtfReader::notRtf()
     document.setPlainText(u"anterior"_qs);
     const core::Result<void> result = rtf::read(input, document);
     QVERIFY(!result);
-    QCOMPARE(result.error(), reason);
+    QCOMPARE(result.error().message, reason);
     QVERIFY(document.isEmpty());
 }
 

@@ -79,7 +79,7 @@ void TestRtfWordProcessors::textAndAccents()
     QFETCH(QString, accented);
     QTextDocument document;
     const auto loaded = load(document);
-    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+    QVERIFY2(loaded.has_value(), qPrintable(loaded.error().message));
     const QString shown = text(document);
     QVERIFY2(shown.startsWith(heading), qPrintable(shown.left(60)));
     QVERIFY2(shown.contains(accented), qPrintable(shown));
@@ -92,7 +92,7 @@ void TestRtfWordProcessors::headingIsLargeAndBold()
     QFETCH(QString, accented);
     QTextDocument document;
     const auto loaded = load(document);
-    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+    QVERIFY2(loaded.has_value(), qPrintable(loaded.error().message));
     const QTextCharFormat title = charFormatAt(document, heading);
     const QTextCharFormat body = charFormatAt(document, accented);
     QCOMPARE(title.fontWeight(), int(QFont::Bold));
@@ -107,7 +107,7 @@ void TestRtfWordProcessors::emphasis()
     QFETCH(QString, italic);
     QTextDocument document;
     const auto loaded = load(document);
-    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+    QVERIFY2(loaded.has_value(), qPrintable(loaded.error().message));
     QCOMPARE(charFormatAt(document, bold).fontWeight(), int(QFont::Bold));
     QVERIFY(!charFormatAt(document, bold).fontItalic());
     QVERIFY(charFormatAt(document, italic).fontItalic());
@@ -120,7 +120,7 @@ void TestRtfWordProcessors::alignment()
     QFETCH(QString, accented);
     QTextDocument document;
     const auto loaded = load(document);
-    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+    QVERIFY2(loaded.has_value(), qPrintable(loaded.error().message));
     QCOMPARE(blockFormatAt(document, accented).alignment(), Qt::AlignLeft);
     if (!aligned)
         return;
@@ -134,7 +134,7 @@ void TestRtfWordProcessors::listItems()
     QFETCH(QStringList, labels);
     QTextDocument document;
     const auto loaded = load(document);
-    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+    QVERIFY2(loaded.has_value(), qPrintable(loaded.error().message));
     for (qsizetype i = 0; i < listItems.size(); ++i) {
         const QTextCursor at = cursorAt(document, listItems[i]);
         QVERIFY2(!at.isNull(), qPrintable(listItems[i]));
@@ -154,7 +154,7 @@ void TestRtfWordProcessors::tableCells()
     QFETCH(QString, lastCell);
     QTextDocument document;
     const auto loaded = load(document);
-    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+    QVERIFY2(loaded.has_value(), qPrintable(loaded.error().message));
     const QList<QTextTable*> found = rtftest::tables(document);
     QCOMPARE(found.size(), 1);
     QCOMPARE(found[0]->rows(), 3);
@@ -168,7 +168,7 @@ void TestRtfWordProcessors::picture()
 {
     QTextDocument document;
     const auto loaded = load(document);
-    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+    QVERIFY2(loaded.has_value(), qPrintable(loaded.error().message));
     const QList<QTextImageFormat> found = images(document);
     QCOMPARE(found.size(), 1);
     const QImage image = document.resource(QTextDocument::ImageResource, QUrl(found[0].name())).value<QImage>();

@@ -28,7 +28,18 @@ private slots:
 private:
     screens::MenuScreen* menu() const { return qobject_cast<screens::MenuScreen*>(ScreenRegistry::instance().find(screens::kMenu)); }
     QList<bool> panels() const;
+    // Clicks a button of the menu; false when the menu has no button of that name.
+    bool click(const QString& button) const;
+    QTextEdit* document(const QString& name) const { return menu() ? menu()->control<QTextEdit>(name) : nullptr; }
 };
+
+bool MenuTest::click(const QString& button) const
+{
+    auto* b = menu() ? menu()->control<QAbstractButton>(button) : nullptr;
+    if (b)
+        b->click();
+    return b;
+}
 
 void MenuTest::initTestCase()
 {
@@ -76,14 +87,14 @@ void MenuTest::panelSwitching()
     QFETCH(QList<bool>, visible);
     showScreen(screens::kMenu);
     for (const QString& c : clicks)
-        qobject_cast<QAbstractButton*>(menu()->control(c))->click();
+        QVERIFY2(click(c), qPrintable(c));
     QCOMPARE(panels(), visible);
 }
 
 void MenuTest::labelsBesideTheSquaresDoNothing()
 {
     showScreen(screens::kMenu);
-    for (const QString& l : {"Label3", "Label4", "Label5", "Label6"})
+    for (const char* l : {"Label3", "Label4", "Label5", "Label6"})
         QTest::mouseClick(menu()->control(l), Qt::LeftButton);
     QCOMPARE(panels(), (QList<bool>{true, false, false}));
     QVERIFY(ScreenRegistry::instance().isLoaded(screens::kMenu));
@@ -96,29 +107,32 @@ void MenuTest::squaresAreNamedByTheirLabels()
     QCOMPARE(menu()->control("Command2")->accessibleName(), QString("Publicaciones periódicas"));
     QCOMPARE(menu()->control("Command4")->accessibleName(), QString("Reconstrucción de la biblioteca"));
     QCOMPARE(menu()->control("Command5")->accessibleName(), QString("Descripción"));
-    QVERIFY(qobject_cast<QAbstractButton*>(menu()->control("Command1"))->text().isEmpty());
+    auto* books = menu()->control<QAbstractButton>("Command1");
+    QVERIFY(books);
+    QVERIFY(books->text().isEmpty());
 }
 
 void MenuTest::documentsAreShownAndKeepTheirPlaceWhileLoaded()
 {
     showScreen(screens::kMenu);
-    auto* box = qobject_cast<QTextEdit*>(menu()->control("RichTextBox1"));
-    QVERIFY(box);
+    QTextEdit* box = document("RichTextBox1");
+    QVERIFY(box && document("RichTextBox2"));
     QVERIFY(box->toPlainText().contains("Orvendel"));
-    QVERIFY(qobject_cast<QTextEdit*>(menu()->control("RichTextBox2"))->toPlainText().contains("Revistas"));
-    qobject_cast<QAbstractButton*>(menu()->control("Command4"))->click();
+    QVERIFY(document("RichTextBox2")->toPlainText().contains("Revistas"));
+    QVERIFY(click("Command4"));
     QScrollBar* bar = box->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum() / 2);
     const int place = bar->value();
     QVERIFY(place > 0);
-    qobject_cast<QAbstractButton*>(menu()->control("Command6"))->click();
-    qobject_cast<QAbstractButton*>(menu()->control("Command4"))->click();
+    QVERIFY(click("Command6"));
+    QVERIFY(click("Command4"));
     QCOMPARE(bar->value(), place);
     // A new load of the menu reads the document again, from the top.
     ScreenRegistry::instance().unloadAll();
     showScreen(screens::kMenu);
-    auto* again = qobject_cast<QTextEdit*>(menu()->control("RichTextBox1"));
+    QTextEdit* again = document("RichTextBox1");
+    QVERIFY(again);
     QCOMPARE(again->verticalScrollBar()->value(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include "BenchFigures.h"
 #include "Database.h"
 #include "MessageBox.h"
+#include "ProcessMemory.h"
 #include "ReportControl.h"
 #include "ReportPageView.h"
 #include "ReportPreviewWindow.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    core::keepFreedMemoryForReuse();  // as the program's start-up
     QApplication app(argc, argv);
     bool failed = false;
     const QString file = bench::benchCatalogue(&failed);
@@ -67,7 +69,7 @@ int main(int argc, char** argv)
     // The books screen holds the whole table when "Imprimir" is pressed.
     const auto books = jet::openRecordSource(file, QStringLiteral("Libros"));
     if (!books) {
-        std::printf("Error: %s\n", qPrintable(books.error()));
+        std::printf("Error: %s\n", qPrintable(books.error().message));
         return 1;
     }
     std::printf("Archivo: %s (%d fichas); informe libros.rpt sin fórmula\n\n", qPrintable(file), books.value().recordCount());

@@ -1,10 +1,27 @@
-#include "ReportProgressDialog.h"
+#include "ReportProgress.h"
+
+#include "Waiting.h"
 
 #include <QTimer>
 
+#include <memory>
+
 namespace reports {
 namespace {
+std::chrono::milliseconds dialogDelay{400};
 constexpr int kLookEveryMs = 50;
+}  // namespace
+
+void setProgressDialogDelay(std::chrono::milliseconds delay)
+{
+    dialogDelay = delay;
+}
+
+void runWithProgress(QWidget* parent, const ProgressTexts& texts, WorkMonitor& monitor, const std::function<void()>& work)
+{
+    forms::waitShowing(work, {dialogDelay,
+                              [&] { return std::make_unique<ReportProgressDialog>(parent, texts, monitor); },
+                              [](QWidget& dialog) { static_cast<ReportProgressDialog&>(dialog).showProgress(); }});
 }
 
 ReportProgressDialog::ReportProgressDialog(QWidget* parent, const ProgressTexts& texts, WorkMonitor& monitor)

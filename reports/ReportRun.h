@@ -1,0 +1,22 @@
+#pragma once
+// One output of a report, to the preview, a PDF file or a printer: the prepared report, the date
+// and title it is printed under, and the pages already found.
+#include "Pagination.h"
+#include "PreparedReport.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+
+namespace reports {
+
+struct ReportRun {
+    std::shared_ptr<const PreparedReport> report;
+    QDate printDate;
+    QString title;     // the component's report title: the dialogs' title and the PDF's
+    Pagination pages;  // those already found, if any
+    int parts = 0;     // a PDF painted in this many parts at once; 0: as suits the machine
+};
+
+}  // namespace reports
