@@ -24,3 +24,17 @@ function(velk_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${T_TIMEOUT})
 endfunction()
+
+# velk_add_window_manager_test(<name> SOURCES <files...> LIBS <targets...>)
+# A Qt Test executable run on Xvfb under openbox with the xcb platform, for what only a real
+# window manager shows (frames, title bars). There is no X server on Windows: not registered there.
+function(velk_add_window_manager_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(WIN32)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/testing/run-under-window-manager.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8" TIMEOUT 120)
+endfunction()

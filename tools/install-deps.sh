@@ -2,13 +2,13 @@
 # Installs the Debian packages that VELK needs to build and test, and only those missing;
 # `install-deps.sh package` adds those that build and check the Debian package.
 #   REQUIRED     build and test; missing ones are installed (as root, or through sudo)
-#   RECOMMENDED  only for looking at the program without a display (xvfb-run) and for faster
-#                rebuilds; missing ones are named, never installed behind the caller's back
+#   RECOMMENDED  only for screenshots and for faster rebuilds; missing ones are named, never
+#                installed behind the caller's back
 # The package lists are refreshed (apt-get update) only when an installation fails without it.
 set -e
 REQUIRED="cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libgl-dev mdbtools-dev mdbtools \
-libglib2.0-dev libqpdf-dev poppler-utils fonts-dejavu-core fonts-liberation2"
-RECOMMENDED="xvfb xauth imagemagick ccache"
+libglib2.0-dev libqpdf-dev poppler-utils fonts-dejavu-core fonts-liberation2 qt6-qpa-plugins xvfb xauth openbox x11-utils"
+RECOMMENDED="imagemagick ccache"
 [ "${1:-}" = package ] && REQUIRED="$REQUIRED dpkg-dev file lintian desktop-file-utils appstream"
 
 missing_of() {
