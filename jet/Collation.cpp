@@ -1,5 +1,6 @@
 #include "Collation.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace jet {
@@ -68,9 +69,9 @@ int compareNumbers(std::string_view a, std::string_view b)
     return sign(std::memcmp(a.data(), b.data(), a.size()));
 }
 
-}  // namespace
-
-int compareFolded(std::string_view a, std::string_view b)
+// The texts compared unit by unit from a place where both are at the start of a character and
+// outside a run of digits.
+int compareFrom(std::string_view a, std::string_view b)
 {
     Units x(a), y(b);
     while (!x.atEnd() && !y.atEnd()) {
@@ -85,6 +86,21 @@ int compareFolded(std::string_view a, std::string_view b)
     }
     if (x.atEnd() != y.atEnd())
         return x.atEnd() ? -1 : 1;
+    return 0;
+}
+
+}  // namespace
+
+int compareFolded(std::string_view a, std::string_view b)
+{
+    // Most texts differ early in plain letters: skip the bytes they share, back to where a
+    // character and a run of digits begin, and compare unit by unit only from there.
+    const std::size_t shared = std::size_t(std::mismatch(a.begin(), a.begin() + std::ptrdiff_t(std::min(a.size(), b.size())), b.begin()).first - a.begin());
+    std::size_t from = shared;
+    while (from > 0 && (isDigit(static_cast<unsigned char>(a[from - 1])) || static_cast<unsigned char>(a[from - 1]) >= 0x80))
+        --from;
+    if (const int c = compareFrom(a.substr(from), b.substr(from)))
+        return c;
     return sign(a.compare(b));
 }
 

@@ -30,10 +30,16 @@ std::size_t rowHolding(const std::vector<std::uint64_t>& offsets, std::size_t ro
     return std::size_t(std::upper_bound(first, last, at) - offsets.begin()) - 1;
 }
 
+// Fewer rows than this share of the table are decided one by one rather than by a whole scan.
+bool few(const RowBits& within)
+{
+    return within.count() * 4 < within.rows();
+}
+
 // `*text*`: one search through the column's whole arena, each hit mapped to its row through
 // the offsets; a hit that runs over the end of its row does not count, and after a row is
 // found the search goes on at the next row.
-RowBits rowsContaining(const std::string& needle, const TextColumn& folded)
+RowBits scanContaining(const std::string& needle, const TextColumn& folded)
 {
     RowBits bits(folded.size());
     const std::string& arena = folded.arena();
@@ -59,17 +65,41 @@ RowBits rowsContaining(const std::string& needle, const TextColumn& folded)
 
 }  // namespace
 
+RowBits rowsContaining(const std::string& text, const TextColumn& folded, const RowBits* within)
+{
+    if (!within || !few(*within))
+        return scanContaining(text, folded);
+    RowBits bits(folded.size());
+    within->forEach([&](int row) {
+        if (!folded.isNull(std::size_t(row)) && findText(folded.text(std::size_t(row)), text) != std::string_view::npos)
+            bits.set(std::size_t(row));
+    });
+    return bits;
+}
+
 RowBits rowsMatching(const LikePattern::Program& pattern, const TextColumn& folded)
 {
     using Shape = LikePattern::Program::Shape;
     if (pattern.shape == Shape::AnyText)
         return rowsWithValue(folded);
     if (pattern.shape == Shape::Contains)
-        return rowsContaining(pattern.literal, folded);
+        return scanContaining(pattern.literal, folded);
     RowBits bits(folded.size());
     for (std::size_t row = 0; row < folded.size(); ++row)
         if (!folded.isNull(row) && pattern.matches(folded.text(row)))
             bits.set(row);
+    return bits;
+}
+
+RowBits rowsMatching(const LikePattern::Program& pattern, const TextColumn& folded, const RowBits& within)
+{
+    if (!few(within))
+        return rowsMatching(pattern, folded);
+    RowBits bits(folded.size());
+    within.forEach([&](int row) {
+        if (!folded.isNull(std::size_t(row)) && pattern.matches(folded.text(std::size_t(row))))
+            bits.set(std::size_t(row));
+    });
     return bits;
 }
 

@@ -68,4 +68,11 @@ std::shared_ptr<const std::vector<int>> Table::ascendingOrder(int col) const
     return derived.ascending;
 }
 
+const std::vector<int>& Table::ascendingRanks(int col) const
+{
+    Derived& derived = derived_[std::size_t(col)];
+    std::call_once(derived.ranksOnce, [&] { derived.ranks = ColumnOrder(*this, col).ranks(*ascendingOrder(col)); });
+    return derived.ranks;
+}
+
 }  // namespace jet

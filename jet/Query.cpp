@@ -43,6 +43,7 @@ public:
                     return bound.error();
                 node.children.push_back(std::move(bound).value());
             }
+            markSearchInAnyTextColumn(node);
             return node;
         }
         const auto col = column(c.field);
@@ -65,6 +66,29 @@ public:
     }
 
 private:
+    // An `or` whose operands look for one `*text*` in each text column of the table, once each.
+    void markSearchInAnyTextColumn(Query::Node& node) const
+    {
+        if (node.kind != Condition::Kind::Or)
+            return;
+        std::vector<int> columns;
+        for (const Query::Node& child : node.children) {
+            if (child.kind != Condition::Kind::Like || child.negated
+                || child.pattern->program().shape != LikePattern::Program::Shape::Contains
+                || child.pattern->program().literal != node.children.front().pattern->program().literal)
+                return;
+            columns.push_back(child.column);
+        }
+        // The search text ends every field with a line break, which such a text cannot span.
+        if (node.children.front().pattern->program().literal.find('\n') != std::string::npos)
+            return;
+        std::sort(columns.begin(), columns.end());
+        if (columns != table_.textColumns())
+            return;
+        node.inAnyTextColumn = true;
+        node.pattern = node.children.front().pattern;
+    }
+
     const Statement& statement_;
     const Table& table_;
 };
@@ -114,30 +138,38 @@ RowBits compareRows(const Query::Node& node, const Table& table)
 }
 
 // When the caller has no use for the rows where the condition is false (the top of the
-// condition, and every operand of an `and` or `or` there), they are not worked out.
-Truth evaluate(const Query::Node& node, const Table& table, bool needFalse)
+// condition, and every operand of an `and` or `or` there), they are not worked out, and the
+// rows the caller already knows to be out (outside `within`) need not be decided either.
+Truth evaluate(const Query::Node& node, const Table& table, bool needFalse, const RowBits* within)
 {
     using Kind = Condition::Kind;
+    if (needFalse)
+        within = nullptr;
     switch (node.kind) {
-    case Kind::And:
-    case Kind::Or: {
-        Truth acc = evaluate(node.children.front(), table, needFalse);
+    case Kind::And: {
+        Truth acc = evaluate(node.children.front(), table, needFalse, within);
         for (std::size_t i = 1; i < node.children.size(); ++i) {
-            const Truth more = evaluate(node.children[i], table, needFalse);
-            if (node.kind == Kind::And) {
-                acc.isTrue &= more.isTrue;
-                if (needFalse)
-                    acc.isFalse |= more.isFalse;
-            } else {
-                acc.isTrue |= more.isTrue;
-                if (needFalse)
-                    acc.isFalse &= more.isFalse;
-            }
+            const Truth more = evaluate(node.children[i], table, needFalse, &acc.isTrue);
+            acc.isTrue &= more.isTrue;
+            if (needFalse)
+                acc.isFalse |= more.isFalse;
+        }
+        return acc;
+    }
+    case Kind::Or: {
+        if (node.inAnyTextColumn && !needFalse)
+            return {rowsContaining(node.pattern->program().literal, table.searchText(), within), RowBits()};
+        Truth acc = evaluate(node.children.front(), table, needFalse, within);
+        for (std::size_t i = 1; i < node.children.size(); ++i) {
+            const Truth more = evaluate(node.children[i], table, needFalse, within);
+            acc.isTrue |= more.isTrue;
+            if (needFalse)
+                acc.isFalse &= more.isFalse;
         }
         return acc;
     }
     case Kind::Not: {
-        Truth inner = evaluate(node.children.front(), table, true);
+        Truth inner = evaluate(node.children.front(), table, true, nullptr);
         return {std::move(inner.isFalse), std::move(inner.isTrue)};
     }
     case Kind::IsNull: {
@@ -149,8 +181,10 @@ Truth evaluate(const Query::Node& node, const Table& table, bool needFalse)
     case Kind::Compare: break;
     }
     const TextColumn& folded = table.folded(node.column);
-    RowBits matching = node.kind == Kind::Like ? rowsMatching(node.pattern->program(), folded) : compareRows(node, table);
     const bool negatedLike = node.kind == Kind::Like && node.negated;
+    RowBits matching = node.kind != Kind::Like ? compareRows(node, table)
+                     : within && !negatedLike ? rowsMatching(node.pattern->program(), folded, *within)
+                                              : rowsMatching(node.pattern->program(), folded);
     if (!needFalse && !negatedLike)
         return {std::move(matching), RowBits()};
     RowBits failing = matching.complementWithin(rowsWithValue(folded));
@@ -191,7 +225,7 @@ std::shared_ptr<const std::vector<int>> Query::run() const
 
     std::optional<RowBits> selected;
     if (hasCondition_)
-        selected = evaluate(condition_, table, false).isTrue;
+        selected = evaluate(condition_, table, false, nullptr).isTrue;
     auto rows = std::make_shared<std::vector<int>>();
     if (oneAscendingKey) {
         const auto order = table.ascendingOrder(keys_.front().column);
@@ -211,12 +245,12 @@ std::shared_ptr<const std::vector<int>> Query::run() const
     }
     if (keys_.empty())
         return rows;
-    std::vector<std::vector<int>> ranks;
+    std::vector<const std::vector<int>*> ranks;
     for (const Key& key : keys_)
-        ranks.push_back(ColumnOrder(table, key.column).ranks(*table.ascendingOrder(key.column)));
+        ranks.push_back(&table.ascendingRanks(key.column));
     std::stable_sort(rows->begin(), rows->end(), [&](int a, int b) {
         for (std::size_t k = 0; k < keys_.size(); ++k) {
-            const int ra = ranks[k][std::size_t(a)], rb = ranks[k][std::size_t(b)];
+            const int ra = (*ranks[k])[std::size_t(a)], rb = (*ranks[k])[std::size_t(b)];
             if (ra != rb)
                 return keys_[k].descending ? ra > rb : ra < rb;
         }

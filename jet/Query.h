@@ -4,8 +4,12 @@
 //
 // Conditions follow the engine's three-valued logic: a field with no value satisfies no
 // comparison and no `like`, and `not` of such an unknown stays unknown. A comparison is numeric
-// when the field is numeric and the other side a number, else it compares folded texts (case
-// and accents ignored, as `like` does). A number is matched by `like` through its decimal text.
+// when the field is numeric and the other side a number, else it compares folded texts by the
+// engine's collation (Collation.h). A number is matched by `like` through its decimal text.
+//
+// The operands of an `and` are decided one after the other, each only on the rows the ones
+// before it left; an `or` of one `*text*` over every text column of the table (a search in all
+// the fields of a record) is one search through the table's search text.
 #include "Like.h"
 #include "Result.h"
 #include "Statement.h"
@@ -34,6 +38,9 @@ public:
         std::string foldedText;
         std::shared_ptr<LikePattern> pattern;
         std::vector<Node> children;
+        // Or: the same `*text*` in every text column of the table, looked for in the table's
+        // search text at once (the text is the pattern's).
+        bool inAnyTextColumn = false;
     };
     struct Key {
         int column = -1;

@@ -92,6 +92,9 @@ Table::Table(QString name, std::vector<Column> columns)
     : name_(std::move(name)), columns_(std::move(columns)), derived_(std::make_unique<Derived[]>(columns_.size()))
 {
     rowCount_ = columns_.empty() ? 0 : int(columns_.front().cells.size());
+    for (std::size_t col = 0; col < columns_.size(); ++col)
+        if (columns_[col].type == ColumnType::Text)
+            textColumns_.push_back(int(col));
 }
 
 int Table::columnIndex(QStringView name) const
@@ -186,6 +189,32 @@ const TextColumn& Table::folded(int col) const
     return *derived.folded;
 }
 
+const TextColumn& Table::searchText() const
+{
+    std::call_once(searchTextOnce_, [&] {
+        std::size_t bytes = 0;
+        for (const int col : textColumns_)
+            bytes += columns_[std::size_t(col)].cells.arena().size() + std::size_t(rowCount_);
+        auto out = std::make_unique<TextColumn>();
+        out->reserve(std::size_t(rowCount_), bytes);
+        std::string row;
+        for (std::size_t r = 0; r < std::size_t(rowCount_); ++r) {
+            row.clear();
+            for (const int col : textColumns_) {
+                const TextColumn& cells = columns_[std::size_t(col)].cells;
+                if (cells.isNull(r))
+                    continue;
+                foldForMatch(cells.text(r), row);
+                row += '\n';
+            }
+            out->append(row);
+        }
+        searchText_ = std::move(out);
+        searchTextBuilt_.store(true, std::memory_order_release);
+    });
+    return *searchText_;
+}
+
 std::size_t Table::memoryBytes() const
 {
     std::size_t total = 0;
@@ -194,6 +223,8 @@ std::size_t Table::memoryBytes() const
     for (std::size_t col = 0; col < columns_.size(); ++col)
         if (derived_[col].foldedBuilt.load(std::memory_order_acquire))
             total += derived_[col].folded->memoryBytes();
+    if (searchTextBuilt_.load(std::memory_order_acquire))
+        total += searchText_->memoryBytes();
     return total;
 }
 

@@ -88,6 +88,15 @@ public:
     // Every row in ascending order of the column (see Order.h), ties in file order; built on
     // first use (defined with the ordering rule, in Order.cpp).
     std::shared_ptr<const std::vector<int>> ascendingOrder(int col) const;
+    // For each row, its place among the distinct values of the column in ascending order (equal
+    // values share one); built on first use, with the ascending order.
+    const std::vector<int>& ascendingRanks(int col) const;
+
+    // The text columns, in table order.
+    const std::vector<int>& textColumns() const { return textColumns_; }
+    // For each row, the folded text of every text column that has a value, each followed by a
+    // line break: what a search in every text field looks through at once. Built on first use.
+    const TextColumn& searchText() const;
 
     // The cells and the folded text built so far.
     std::size_t memoryBytes() const;
@@ -100,12 +109,18 @@ private:
         std::atomic<bool> foldedBuilt{false};  // for counting memory without building
         std::once_flag ascendingOnce;
         std::shared_ptr<const std::vector<int>> ascending;
+        std::once_flag ranksOnce;
+        std::vector<int> ranks;
     };
 
     QString name_;
     std::vector<Column> columns_;
+    std::vector<int> textColumns_;
     int rowCount_ = 0;
     std::unique_ptr<Derived[]> derived_;
+    mutable std::once_flag searchTextOnce_;
+    mutable std::unique_ptr<TextColumn> searchText_;
+    mutable std::atomic<bool> searchTextBuilt_{false};
 };
 
 }  // namespace jet

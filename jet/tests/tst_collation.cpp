@@ -3,6 +3,7 @@
 #include "Collation.h"
 #include "Fold.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <algorithm>
@@ -64,12 +65,21 @@ private slots:
         QCOMPARE(compare(a, b) == 0, equal);
     }
 
-    // Sorting with the collation gives one order whatever the texts' first order: the comparison
-    // is a strict weak order on a mix of numbers, ñ, accents and prefixes.
+    // Sorting with the collation gives one order whatever the texts' first order, and every
+    // pair of the sorted texts agrees with it: the comparison is a strict weak order on a mix of
+    // numbers, ñ, accents, prefixes and texts that share long beginnings.
     void sortsConsistently()
     {
         QStringList texts{"Tomo 10", "tomo 9", "Ñu", "Nu", "nú", "Nuñ", "Nun", "Tomo 010", "", "Tomo",
                           "1850?", "[1850]", "s.f.", "1850", "Oña", "Ona", "0", "00"};
+        QRandomGenerator random(1805);
+        const QStringList pieces{"n", "ñ", "o", "0", "1", "9", "10", " ", "é", "a", "Ñ"};
+        for (int i = 0; i < 300; ++i) {
+            QString text;
+            for (int length = int(random.bounded(7)); length > 0; --length)
+                text += pieces[int(random.bounded(pieces.size()))];
+            texts << text;
+        }
         std::vector<std::string> folded;
         for (const QString& t : texts)
             folded.push_back(jet::foldForMatch(t.toStdString()));
@@ -78,8 +88,10 @@ private slots:
         std::sort(forward.begin(), forward.end(), less);
         std::sort(backward.begin(), backward.end(), less);
         QVERIFY(forward == backward);
-        for (std::size_t i = 1; i < forward.size(); ++i)
-            QVERIFY(!less(forward[i], forward[i - 1]));
+        for (std::size_t i = 0; i < forward.size(); ++i)
+            for (std::size_t j = i + 1; j < forward.size(); ++j)
+                QVERIFY2(jet::compareFolded(forward[i], forward[j]) <= 0 && jet::compareFolded(forward[j], forward[i]) >= 0,
+                         (forward[i] + " / " + forward[j]).c_str());
     }
 };
 

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <array>
+
 using jet::ColumnType;
 
 namespace {
@@ -61,6 +63,8 @@ private slots:
     void refusesUnknownNames();
     void wholeTableOrderIsSharedNotRebuilt();
     void columnScanAgreesWithRowMatching();
+    void searchInEveryTextFieldAgreesWithEachField_data();
+    void searchInEveryTextFieldAgreesWithEachField();
 
     void sample_data();
     void sample();
@@ -205,6 +209,76 @@ void TestQuery::columnScanAgreesWithRowMatching()
             QVERIFY2(bits.test(row) == expected, qPrintable(QStringLiteral("%1, row %2").arg(pattern).arg(row)));
         }
     }
+}
+
+// A text looked for in every text field at once (an `or` over all of them, which the engine
+// answers from the table's search text) and after another condition (decided only on the rows
+// that condition left, row by row when they are few): the rows are those where some field,
+// matched alone, holds it.
+void TestQuery::searchInEveryTextFieldAgreesWithEachField_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("first");  // a condition before the search, or none
+    for (const char* pattern : {"*ab*", "*ñ*", "*n*", "*ba n*", "*x\ny*", "*a?c*", "**", "*zzz*"})
+        for (const char* first : {"", "IdFicha < 20", "IdFicha >= 20", "Uno like '*a*'"})
+            QTest::addRow("%s after «%s»", pattern, first) << QString::fromUtf8(pattern) << QString::fromUtf8(first);
+}
+
+void TestQuery::searchInEveryTextFieldAgreesWithEachField()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, first);
+    // Three text fields and a number, cells drawn from a few letters, line breaks and no values.
+    std::vector<jet::Column> cols{{"IdFicha", ColumnType::Integer, {}}, {"Uno", ColumnType::Text, {}},
+                                  {"Dos", ColumnType::Text, {}}, {"Tres", ColumnType::Text, {}}};
+    std::vector<std::array<std::optional<std::string>, 3>> cells;
+    std::uint32_t seed = 1818;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const char* const pieces[] = {"a", "b", "c", "n", "ñ", "Ñ", " ", "\n", "x", "y"};
+    for (int row = 0; row < 400; ++row) {
+        cols[0].cells.append(std::to_string(row));
+        auto& texts = cells.emplace_back();
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (next() % 7 == 0) {
+                cols[c + 1].cells.appendNull();
+                continue;
+            }
+            std::string text;
+            for (int k = int(next() % 6); k > 0; --k)
+                text += pieces[next() % 10];
+            cols[c + 1].cells.append(text);
+            texts[c] = text;
+        }
+    }
+    const auto table = std::make_shared<const jet::Table>("T", std::move(cols));
+
+    const QString escaped = QString(pattern).replace(u'\'', QStringLiteral("''"));
+    const QString search = QStringLiteral("(Uno like '%1' or Dos like '%1' or Tres like '%1')").arg(escaped);
+    const QString where = first.isEmpty() ? search : first + QStringLiteral(" and ") + search;
+    const auto result = run(table, QStringLiteral("select * from T where %1").arg(where));
+    QVERIFY2(result.has_value(), qPrintable(result.error().message));
+
+    const auto compiled = jet::LikePattern::compile(pattern);
+    QVERIFY(compiled.has_value());
+    const auto firstHolds = [&](int row) {
+        if (first.isEmpty())
+            return true;
+        if (first == u"IdFicha < 20")
+            return row < 20;
+        if (first == u"IdFicha >= 20")
+            return row >= 20;
+        const auto& uno = cells[std::size_t(row)][0];
+        return uno && jet::LikePattern::compile(u"*a*").value().matches(QString::fromStdString(*uno));
+    };
+    QList<int> expected;
+    for (int row = 0; row < int(cells.size()); ++row) {
+        bool found = false;
+        for (const auto& text : cells[std::size_t(row)])
+            found = found || (text && compiled.value().matches(QString::fromStdString(*text)));
+        if (found && firstHolds(row))
+            expected << row;
+    }
+    QCOMPARE(result.value(), expected);
 }
 
 namespace {
