@@ -54,7 +54,8 @@ core::Result<std::vector<std::vector<int>>> bodyColumns(const ReportDefinition& 
 }  // namespace
 
 core::Result<PreparedReport> prepareReport(const QString& databasePath, const QString& reportFile,
-                                          const QString& selectionFormula, std::shared_ptr<const jet::Table> shown)
+                                          const QString& selectionFormula, std::shared_ptr<const jet::Table> shown,
+                                          const QStringList& sortFields)
 {
     core::Result<ReportDefinition> definition = loadReportFile(reportFile);
     if (!definition)
@@ -62,6 +63,9 @@ core::Result<PreparedReport> prepareReport(const QString& databasePath, const QS
     const core::Result<SelectionFormula> formula = parseSelectionFormula(selectionFormula);
     if (!formula)
         return core::Error{formula.error().message + QStringLiteral("\n\nFórmula: ") + selectionFormula};
+    const core::Result<QList<SortField>> sort = parseSortFields(sortFields);
+    if (!sort)
+        return sort.error();
 
     PreparedReport report;
     report.definition = std::move(definition).value();
@@ -73,7 +77,9 @@ core::Result<PreparedReport> prepareReport(const QString& databasePath, const QS
     if (!columns)
         return columns.error();
     report.columns = std::move(columns).value();
-    core::Result<jet::RecordSet> selected = selectRecords(std::move(table).value(), def.table, formula.value(), def.orderField);
+    core::Result<jet::RecordSet> selected =
+        sort.value().isEmpty() ? selectRecords(std::move(table).value(), def.table, formula.value(), def.orderField)
+                               : selectRecords(std::move(table).value(), def.table, formula.value(), sort.value());
     if (!selected)
         return selected.error();
     report.records = std::move(selected).value();

@@ -7,6 +7,7 @@
 #include "Result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -28,8 +29,10 @@ struct PreparedReport {
 // `shown` is the table as the screen that prints shows it: a report on that table reads it rather
 // than the file as it is now, so that what is printed is what the reader selected, even if
 // another program has changed the file since.
+// `sortFields` (see parseSortFields), when given, replace the report file's own order.
 core::Result<PreparedReport> prepareReport(const QString& databasePath, const QString& reportFile,
                                           const QString& selectionFormula,
-                                          std::shared_ptr<const jet::Table> shown = nullptr);
+                                          std::shared_ptr<const jet::Table> shown = nullptr,
+                                          const QStringList& sortFields = {});
 
 }  // namespace reports

@@ -45,15 +45,20 @@ core::Result<jet::Condition> condition(const FormulaCondition& formula, const je
 }  // namespace
 
 core::Result<jet::Statement> selectionStatement(const SelectionFormula& formula, const jet::Table& table,
-                                                const QString& reportTable, const QString& orderField)
+                                                const QString& reportTable, const QList<SortField>& sort)
 {
     jet::Statement statement;
     statement.table = table.name();
-    for (const FormulaCondition& formulaCondition : formula.conditions) {
-        core::Result<jet::Condition> c = condition(formulaCondition, table, reportTable);
-        if (!c)
-            return c.error();
-        statement.condition.children.push_back(std::move(c).value());
+    for (const QList<FormulaCondition>& formulaTerm : formula.terms) {
+        jet::Condition term;
+        term.kind = jet::Condition::Kind::Or;
+        for (const FormulaCondition& formulaCondition : formulaTerm) {
+            core::Result<jet::Condition> c = condition(formulaCondition, table, reportTable);
+            if (!c)
+                return c.error();
+            term.children.push_back(std::move(c).value());
+        }
+        statement.condition.children.push_back(term.children.size() == 1 ? std::move(term.children.front()) : std::move(term));
     }
     statement.hasCondition = !statement.condition.children.empty();
     if (statement.condition.children.size() == 1) {
@@ -61,21 +66,30 @@ core::Result<jet::Statement> selectionStatement(const SelectionFormula& formula,
         statement.condition = std::move(only);
     }
 
-    const int orderColumn = table.findColumn(orderField);
-    if (orderColumn < 0)
-        return core::Error{QStringLiteral("La tabla «%1» no tiene el campo «%2» por el que el informe ordena las fichas.")
-                               .arg(reportTable, orderField)};
-    statement.orderBy.push_back({{QString(), table.columnName(orderColumn), 0}, false});
+    for (const SortField& key : sort) {
+        const bool otherTable = !key.field.table.isEmpty() && key.field.table.compare(reportTable, Qt::CaseInsensitive) != 0;
+        const int column = otherTable ? -1 : table.findColumn(key.field.field);
+        if (column < 0)
+            return core::Error{QStringLiteral("La tabla «%1» no tiene el campo «%2» por el que el informe ordena las fichas.")
+                                   .arg(reportTable, key.field.field)};
+        statement.orderBy.push_back({{QString(), table.columnName(column), 0}, key.descending});
+    }
     return statement;
+}
+
+core::Result<jet::RecordSet> selectRecords(std::shared_ptr<const jet::Table> table, const QString& reportTable,
+                                           const SelectionFormula& formula, const QList<SortField>& sort)
+{
+    const core::Result<jet::Statement> statement = selectionStatement(formula, *table, reportTable, sort);
+    if (!statement)
+        return statement.error();
+    return jet::runStatement(statement.value(), std::move(table));
 }
 
 core::Result<jet::RecordSet> selectRecords(std::shared_ptr<const jet::Table> table, const QString& reportTable,
                                            const SelectionFormula& formula, const QString& orderField)
 {
-    const core::Result<jet::Statement> statement = selectionStatement(formula, *table, reportTable, orderField);
-    if (!statement)
-        return statement.error();
-    return jet::runStatement(statement.value(), std::move(table));
+    return selectRecords(std::move(table), reportTable, formula, {SortField{{QString(), orderField, 0}, false}});
 }
 
 }  // namespace reports

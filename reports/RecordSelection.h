@@ -13,14 +13,17 @@
 
 namespace reports {
 
-// The statement that selects the formula's records on `table`, ordered by `orderField`
-// ascending (no value first). Refuses, in the formula's terms, a condition on another table
-// than `reportTable`, a field the table lacks, a malformed pattern and a number compared with
-// a field that holds no numbers.
+// The statement that selects the formula's records on `table`, in the order of `sort` (no value
+// first when ascending). Refuses, in the formula's terms, a condition on another table than
+// `reportTable`, a field the table lacks, a malformed pattern and a number compared with a field
+// that holds no numbers; and an order on a field the table lacks.
 core::Result<jet::Statement> selectionStatement(const SelectionFormula& formula, const jet::Table& table,
-                                                const QString& reportTable, const QString& orderField);
+                                                const QString& reportTable, const QList<SortField>& sort);
 
-// The selected records in the report's order, read from `table`.
+// The selected records in that order, read from `table`.
+core::Result<jet::RecordSet> selectRecords(std::shared_ptr<const jet::Table> table, const QString& reportTable,
+                                           const SelectionFormula& formula, const QList<SortField>& sort);
+// The same, in the ascending order of one field (the report file's own order).
 core::Result<jet::RecordSet> selectRecords(std::shared_ptr<const jet::Table> table, const QString& reportTable,
                                            const SelectionFormula& formula, const QString& orderField);
 

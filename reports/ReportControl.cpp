@@ -51,8 +51,8 @@ std::shared_ptr<const PreparedReport> ReportControl::prepare()
 {
     // Reading the report's table can take seconds: the windows paint meanwhile.
     core::Result<PreparedReport> report = forms::waitFor(
-        [path = databasePath_, file = reportFile_, formula = selectionFormula_, shown = shownTable_] {
-            return prepareReport(path, file, formula, shown);
+        [path = databasePath_, file = reportFile_, formula = selectionFormula_, shown = shownTable_, sort = sortFields_] {
+            return prepareReport(path, file, formula, shown, sort);
         });
     if (!report) {
         warn(report.error().message);

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -39,6 +40,10 @@ public:
     void setReportFile(const QString& path) { reportFile_ = path; }
     const QString& selectionFormula() const { return selectionFormula_; }
     void setSelectionFormula(const QString& formula) { selectionFormula_ = formula; }
+    // The order of the records, "+{Libros.Autor}" or "-{Libros.Autor}" for each field in turn;
+    // none: the report file's own order.
+    const QStringList& sortFields() const { return sortFields_; }
+    void setSortFields(const QStringList& fields) { sortFields_ = fields; }
     // The table as the screen shows it; a report on that table prints from it (see prepareReport).
     void setShownTable(std::shared_ptr<const jet::Table> table) { shownTable_ = std::move(table); }
 
@@ -74,6 +79,7 @@ private:
     QString reportTitle_;
     QString reportFile_;
     QString selectionFormula_;
+    QStringList sortFields_;
     std::shared_ptr<const jet::Table> shownTable_;
     int runCount_ = 0;
     std::optional<RunSettings> lastRun_;

@@ -16,7 +16,7 @@ public:
         if (atEnd())
             return formula;
         for (;;) {
-            if (!parseCondition(formula))
+            if (!parseTerm(formula))
                 return core::Error{error_};
             skipBlanks();
             if (atEnd())
@@ -26,7 +26,8 @@ public:
             if (word.compare(u"and", Qt::CaseInsensitive) != 0) {
                 if (word.compare(u"or", Qt::CaseInsensitive) == 0
                     || word.compare(u"not", Qt::CaseInsensitive) == 0)
-                    return fail(wordStart, QStringLiteral("solo se admiten condiciones unidas por «and»; «%1» no se admite")
+                    return fail(wordStart, QStringLiteral("solo se admiten condiciones unidas por «and», o por «or» "
+                                                          "entre paréntesis; «%1» no se admite aquí")
                                                .arg(word));
                 return fail(wordStart, QStringLiteral("se esperaba «and» o el final de la fórmula y se encontró «%1»")
                                            .arg(excerptAt(wordStart)));
@@ -38,7 +39,39 @@ public:
     }
 
 private:
-    bool parseCondition(SelectionFormula& formula)
+    // A condition, or conditions joined by `or` in parentheses.
+    bool parseTerm(SelectionFormula& formula)
+    {
+        QList<FormulaCondition>& term = formula.terms.emplace_back();
+        if (text_[pos_] != u'(')
+            return parseCondition(term);
+        const qsizetype open = pos_++;
+        for (;;) {
+            skipBlanks();
+            if (atEnd()) {
+                setError(open, QStringLiteral("falta el paréntesis «)» que cierre el «(»"));
+                return false;
+            }
+            if (!parseCondition(term))
+                return false;
+            skipBlanks();
+            if (!atEnd() && text_[pos_] == u')') {
+                ++pos_;
+                return true;
+            }
+            const qsizetype wordStart = pos_;
+            if (atEnd(wordStart)) {
+                setError(open, QStringLiteral("falta el paréntesis «)» que cierre el «(»"));
+                return false;
+            }
+            if (readWord().compare(u"or", Qt::CaseInsensitive) != 0) {
+                setError(wordStart, QStringLiteral("se esperaba «or» o «)» y se encontró «%1»").arg(excerptAt(wordStart)));
+                return false;
+            }
+        }
+    }
+
+    bool parseCondition(QList<FormulaCondition>& term)
     {
         FormulaCondition condition;
         if (!parseFieldReference(condition.field))
@@ -64,7 +97,7 @@ private:
             if (!parseQuotedText(condition.pattern))
                 return false;
         }
-        formula.conditions.append(condition);
+        term.append(condition);
         return true;
     }
 
@@ -196,20 +229,46 @@ core::Result<SelectionFormula> parseSelectionFormula(QStringView text)
     return FormulaParser(text).parse();
 }
 
+core::Result<QList<SortField>> parseSortFields(const QStringList& fields)
+{
+    QList<SortField> sort;
+    for (const QString& text : fields) {
+        const QString field = text.trimmed();
+        const qsizetype dot = field.indexOf(u'.');
+        const bool hasSign = field.startsWith(u'+') || field.startsWith(u'-');
+        if (!hasSign || field.size() < 5 || field[1] != u'{' || !field.endsWith(u'}') || dot < 3 || dot > field.size() - 3)
+            return core::Error{QStringLiteral("El orden pedido al informe no es válido: «%1» no tiene la forma "
+                                              "+{Tabla.Campo} o -{Tabla.Campo}.")
+                                   .arg(text)};
+        sort.append({{field.sliced(2, dot - 2), field.sliced(dot + 1, field.size() - dot - 2), 0}, field[0] == u'-'});
+    }
+    return sort;
+}
+
+namespace {
+
+QString conditionText(const FormulaCondition& c)
+{
+    const QString field = QStringLiteral("{%1.%2}").arg(c.field.table, c.field.field);
+    if (c.kind == FormulaCondition::Kind::EqualsNumber)
+        return field + u'=' + QString::number(c.number);
+    QString quoted = c.pattern;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return field + QStringLiteral(" like '") + quoted + u'\'';
+}
+
+}  // namespace
+
 QString formulaText(const SelectionFormula& formula)
 {
-    QStringList parts;
-    for (const FormulaCondition& c : formula.conditions) {
-        const QString field = QStringLiteral("{%1.%2}").arg(c.field.table, c.field.field);
-        if (c.kind == FormulaCondition::Kind::EqualsNumber) {
-            parts << field + u'=' + QString::number(c.number);
-        } else {
-            QString quoted = c.pattern;
-            quoted.replace(u'\'', QStringLiteral("''"));
-            parts << field + QStringLiteral(" like '") + quoted + u'\'';
-        }
+    QStringList terms;
+    for (const QList<FormulaCondition>& term : formula.terms) {
+        QStringList conditions;
+        for (const FormulaCondition& c : term)
+            conditions << conditionText(c);
+        terms << (term.size() == 1 ? conditions.first() : u'(' + conditions.join(QStringLiteral(" or ")) + u')');
     }
-    return parts.join(QStringLiteral(" and "));
+    return terms.join(QStringLiteral(" and "));
 }
 
 }  // namespace reports

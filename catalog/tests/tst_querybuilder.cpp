@@ -85,8 +85,9 @@ void QueryBuilderTest::everyCriterionReachesTheEngineAndTheReports()
 
     const auto filter = reports::parseSelectionFormula(q.filter);
     QVERIFY2(filter.has_value(), qPrintable(filter.error().message));
-    QCOMPARE(filter.value().conditions.size(), 1);
-    const reports::FormulaCondition& formula = filter.value().conditions.first();
+    QCOMPARE(filter.value().terms.size(), 1);
+    QCOMPARE(filter.value().terms.first().size(), 1);
+    const reports::FormulaCondition& formula = filter.value().terms.first().first();
     QCOMPARE(formula.kind, reports::FormulaCondition::Kind::Like);
     QCOMPARE(formula.field.table, screen);
     QCOMPARE(formula.field.field, criterion.field);

@@ -104,6 +104,8 @@ void RecordSelectionTest::keepsTheRecordsForWhichTheFormulaHolds_data()
     QTest::newRow("empty text matches two asterisks") << "{Libros.Art de periódico} like '**'" << QList<int>{3, 88, 214};
     QTest::newRow("number through its text") << "{Libros.IdFicha} like '*1*'" << QList<int>{12, 214};
     QTest::newRow("both conditions") << "{Libros.Año} like '*18*' and {Libros.Título} like '*lois*'" << QList<int>{57};
+    QTest::newRow("a word in either field") << "{Libros.Año} like '*18*' and ({Libros.Título} like '*lois*' or {Libros.Autor} like '*just*')"
+                                            << QList<int>{12, 57};
     QTest::newRow("field name in another case") << "{libros.título} like '*arte*'" << QList<int>{214};
 }
 
@@ -151,13 +153,15 @@ void RecordSelectionTest::refusesWhatCannotBeDecided()
 void RecordSelectionTest::ordersAsTheEngineDoes_data()
 {
     QTest::addColumn<QString>("formula");
-    QTest::addColumn<QString>("orderField");
+    QTest::addColumn<QString>("orderField");  // "-Autor": descending, as a screen asks it
     QTest::addColumn<QString>("where");  // the same selection, as a statement's condition
     QTest::addColumn<QList<int>>("ids");
 
     // No value, then the empty text; accents and case folded; ñ after every n-word, before o.
     QTest::newRow("authors") << "" << "Autor" << ""
                              << QList<int>{6, 8, 3, 9, 12, 1, 10, 5, 11, 4, 7, 2};
+    QTest::newRow("authors, descending, ties as stored") << "" << "-Autor" << ""
+                                                         << QList<int>{2, 7, 4, 11, 5, 10, 1, 12, 3, 9, 8, 6};
     QTest::newRow("authors, field named in another case") << "" << "autor" << ""
                                                           << QList<int>{6, 8, 3, 9, 12, 1, 10, 5, 11, 4, 7, 2};
     QTest::newRow("authors with a plain n") << "{Libros.Autor} like '*n*'" << "Autor" << "Autor like '*n*'"
@@ -179,12 +183,22 @@ void RecordSelectionTest::ordersAsTheEngineDoes()
 
     const auto parsed = parseSelectionFormula(formula);
     QVERIFY2(parsed.has_value(), qPrintable(parsed.error().message));
-    const auto report = selectRecords(table, QStringLiteral("Libros"), parsed.value(), orderField);
+    const bool descending = orderField.startsWith(u'-');
+    const QString field = descending ? orderField.mid(1) : orderField;
+    const auto sort = parseSortFields({(descending ? u'-' : u'+') + QStringLiteral("{Libros.%1}").arg(field)});
+    QVERIFY2(sort.has_value(), qPrintable(sort.error().message));
+    const auto report = selectRecords(table, QStringLiteral("Libros"), parsed.value(), sort.value());
     QVERIFY2(report.has_value(), qPrintable(report.error().message));
     QCOMPARE(::ids(report.value()), ids);
+    if (!descending) {
+        const auto byFileOrder = selectRecords(table, QStringLiteral("Libros"), parsed.value(), field);
+        QVERIFY2(byFileOrder.has_value(), qPrintable(byFileOrder.error().message));
+        QCOMPARE(::ids(byFileOrder.value()), ids);
+    }
 
-    const QString statement = QStringLiteral("Select * from Libros%1 order by Libros.%2")
-                                  .arg(where.isEmpty() ? QString() : QStringLiteral(" where Libros.") + where, orderField);
+    const QString statement = QStringLiteral("Select * from Libros%1 order by Libros.%2%3")
+                                  .arg(where.isEmpty() ? QString() : QStringLiteral(" where Libros.") + where, field,
+                                       descending ? QStringLiteral(" desc") : QString());
     const core::Result<QList<int>> engine = engineIds(table, statement);
     QVERIFY2(engine.has_value(), qPrintable(engine.error().message));
     QCOMPARE(engine.value(), ids);

@@ -16,12 +16,45 @@ private slots:
     void refuses();
     void canonicalTextReadsBackTheSame_data() { accepts_data(); }
     void canonicalTextReadsBackTheSame();
+    void sortFields_data();
+    void sortFields();
 };
+
+void SelectionFormulaTest::sortFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");  // empty: refused
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("ascending") << "+{Libros.Autor}" << "Autor" << false;
+    QTest::newRow("descending, blanks and accents") << " -{Revistas.Colección y núm} " << "Colección y núm" << true;
+    QTest::newRow("no sign") << "{Libros.Autor}" << "" << false;
+    QTest::newRow("no braces") << "+Libros.Autor" << "" << false;
+    QTest::newRow("no table") << "+{Autor}" << "" << false;
+    QTest::newRow("no field") << "-{Libros.}" << "" << false;
+}
+
+void SelectionFormulaTest::sortFields()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QFETCH(bool, descending);
+    const auto sort = reports::parseSortFields({text});
+    if (field.isEmpty()) {
+        QVERIFY(!sort.has_value());
+        QCOMPARE(sort.error().message, QStringLiteral("El orden pedido al informe no es válido: «%1» no tiene la forma "
+                                                      "+{Tabla.Campo} o -{Tabla.Campo}.").arg(text));
+        return;
+    }
+    QVERIFY2(sort.has_value(), qPrintable(sort.error().message));
+    QCOMPARE(sort.value().size(), 1);
+    QCOMPARE(sort.value().first().field.field, field);
+    QCOMPARE(sort.value().first().descending, descending);
+}
 
 void SelectionFormulaTest::accepts_data()
 {
     QTest::addColumn<QString>("formula");
-    QTest::addColumn<int>("conditions");
+    QTest::addColumn<int>("terms");
     QTest::addColumn<QString>("table");    // of the last condition
     QTest::addColumn<QString>("field");    // of the last condition
     QTest::addColumn<QString>("pattern");  // of the last condition, or its number
@@ -66,20 +99,25 @@ void SelectionFormulaTest::accepts_data()
     QTest::newRow("no blanks around and") << "{Libros.Autor} like'*a*'and{Libros.Lugar} like '*b*'" << 2 << "Libros"
                                           << "Lugar" << "*b*" << "{Libros.Autor} like '*a*' and {Libros.Lugar} like '*b*'";
     QTest::newRow("negative number") << "{Libros.IdFicha}=-4" << 1 << "Libros" << "IdFicha" << "-4" << "{Libros.IdFicha}=-4";
+    QTest::newRow("a word in any of two fields") << "{Libros.Año} like '*18*' and ( {Libros.Autor} like '*paz*' OR {Libros.Título} like '*paz*' )"
+        << 2 << "Libros" << "Título" << "*paz*"
+        << "{Libros.Año} like '*18*' and ({Libros.Autor} like '*paz*' or {Libros.Título} like '*paz*')";
+    QTest::newRow("one condition in parentheses") << "({Libros.Autor} like '*a*')" << 1 << "Libros" << "Autor" << "*a*"
+                                                  << "{Libros.Autor} like '*a*'";
 }
 
 void SelectionFormulaTest::accepts()
 {
     QFETCH(QString, formula);
-    QFETCH(int, conditions);
+    QFETCH(int, terms);
     const auto parsed = parseSelectionFormula(formula);
     QVERIFY2(parsed.has_value(), qPrintable(parsed.error().message));
-    QCOMPARE(parsed.value().conditions.size(), conditions);
-    QCOMPARE(parsed.value().selectsEverything(), conditions == 0);
+    QCOMPARE(parsed.value().terms.size(), terms);
+    QCOMPARE(parsed.value().selectsEverything(), terms == 0);
     QTEST(reports::formulaText(parsed.value()), "canonical");
-    if (conditions == 0)
+    if (terms == 0)
         return;
-    const FormulaCondition& last = parsed.value().conditions.last();
+    const FormulaCondition& last = parsed.value().terms.last().last();
     QTEST(last.field.table, "table");
     QTEST(last.field.field, "field");
     QTEST(last.kind == FormulaCondition::Kind::Like ? last.pattern : QString::number(last.number), "pattern");
@@ -103,8 +141,14 @@ void SelectionFormulaTest::refuses_data()
     QTest::newRow("missing number") << "{Libros.IdFicha}=" << 18 << "falta el número";
     QTest::newRow("decimal fraction") << "{Libros.IdFicha}=57.5" << 20 << "se esperaba «and»";
     QTest::newRow("number too large") << "{Libros.IdFicha}=99999999999999999999" << 18 << "demasiado grande";
-    QTest::newRow("or") << "{Libros.Título} like '*a*' or {Libros.Autor} like '*b*'" << 28 << "«or» no se admite";
-    QTest::newRow("not") << "{Libros.Título} like '*a*' not" << 28 << "«not» no se admite";
+    QTest::newRow("or outside parentheses") << "{Libros.Título} like '*a*' or {Libros.Autor} like '*b*'" << 28
+                                            << "«or» no se admite aquí";
+    QTest::newRow("not") << "{Libros.Título} like '*a*' not" << 28 << "«not» no se admite aquí";
+    QTest::newRow("unclosed parenthesis") << "({Libros.Título} like '*a*' or {Libros.Autor} like '*b*'" << 1
+                                          << "falta el paréntesis «)»";
+    QTest::newRow("and inside parentheses") << "({Libros.Título} like '*a*' and {Libros.Autor} like '*b*')" << 29
+                                            << "se esperaba «or» o «)»";
+    QTest::newRow("empty parentheses") << "()" << 2 << "entre llaves";
     QTest::newRow("dangling and") << "{Libros.Título} like '*a*' and " << 32 << "falta una condición";
     QTest::newRow("other operator word") << "{Libros.Título} startswith 'a'" << 17 << "se esperaba «like» o «=»";
     QTest::newRow("other operator sign") << "{Libros.IdFicha} <> 57" << 18 << "se esperaba «like» o «=»";
@@ -134,15 +178,18 @@ void SelectionFormulaTest::canonicalTextReadsBackTheSame()
     QVERIFY(first.has_value());
     const auto again = parseSelectionFormula(reports::formulaText(first.value()));
     QVERIFY2(again.has_value(), qPrintable(again.error().message));
-    QCOMPARE(again.value().conditions.size(), first.value().conditions.size());
-    for (int i = 0; i < first.value().conditions.size(); ++i) {
-        const FormulaCondition& a = first.value().conditions[i];
-        const FormulaCondition& b = again.value().conditions[i];
-        QCOMPARE(b.kind, a.kind);
-        QCOMPARE(b.field.table, a.field.table);
-        QCOMPARE(b.field.field, a.field.field);
-        QCOMPARE(b.pattern, a.pattern);
-        QCOMPARE(b.number, a.number);
+    QCOMPARE(again.value().terms.size(), first.value().terms.size());
+    for (int t = 0; t < first.value().terms.size(); ++t) {
+        QCOMPARE(again.value().terms[t].size(), first.value().terms[t].size());
+        for (int i = 0; i < first.value().terms[t].size(); ++i) {
+            const FormulaCondition& a = first.value().terms[t][i];
+            const FormulaCondition& b = again.value().terms[t][i];
+            QCOMPARE(b.kind, a.kind);
+            QCOMPARE(b.field.table, a.field.table);
+            QCOMPARE(b.field.field, a.field.field);
+            QCOMPARE(b.pattern, a.pattern);
+            QCOMPARE(b.number, a.number);
+        }
     }
 }
 
