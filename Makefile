@@ -43,9 +43,10 @@ package-check: package
 	sh packaging/check-package.sh "$$(ls -t $(BUILD)/velk_*.deb | head -n 1)"
 
 bench: build
-	cmake --build $(BUILD) --target velk-bench velk-bench-screens velk-report-bench -j $(JOBS)
+	cmake --build $(BUILD) --target velk-bench velk-bench-screens velk-bench-list velk-report-bench -j $(JOBS)
 	$(BUILD)/bin/velk-bench
 	$(BUILD)/bin/velk-bench-screens
+	$(BUILD)/bin/velk-bench-list
 	$(BUILD)/bin/velk-report-bench
 
 fuzz: deps

@@ -9,8 +9,10 @@
 #include "MessageBox.h"
 #include "QueryBuilder.h"
 #include "ReportControl.h"
+#include "ResultListTools.h"
 #include "ScreenNames.h"
 #include "ScreenRegistry.h"
+#include "ShownSelection.h"
 #include "TableDescriptions.h"
 
 #include <QCheckBox>
@@ -46,6 +48,9 @@ CatalogScreen::CatalogScreen(const CatalogProfile& profile)
     selection_ = control<data::DataControl>("Data1");
     reportControl_ = new reports::ReportControl(data::databasePath(), profile.reportTitle, this);
     reportControl_->setObjectName("CrystalReport1");
+    shown_ = new ShownSelection(profile, selection_, this);
+    listTools_ = new ResultListTools(profile, this, grid, shown_, [this] { showList(); });
+    connect(shown_, &ShownSelection::shown, this, &CatalogScreen::showPosition);
 
     connect(selection_, &data::DataControl::repositioned, this, &CatalogScreen::showPosition);
     onClick(control("Command1"), [this] { printSelection(); });
@@ -74,6 +79,7 @@ void CatalogScreen::load()
 {
     placeTopLeft();
     showPanel(Panel::Criteria);
+    shown_->startFrom({}, QString());
     loadScreen(screens::kLocationCodes);
 }
 
@@ -140,6 +146,8 @@ void CatalogScreen::search()
     if (!refreshSelection())
         return;
     lastSearchFilter_ = query.filter;
+    shown_->startFrom(searchConditions(profile_, inputs), lastSearchFilter_);
+    listTools_->startOver();
     if (selection_->recordCount() < 1) {
         showMessage(this, {QStringLiteral("No existen fichas para esta selección"),
                            QStringLiteral("Selección sin fichas"), MessageIcon::None});
@@ -194,7 +202,9 @@ void CatalogScreen::printSelection()
     // The print reads the catalogue as the screen shows it, even if the file changed since.
     reportControl_->setShownTable(selection_->recordSet().sharedTable());
     reportControl_->setReportFile(data::installedFile(profile_.listReport));
-    reportControl_->setSelectionFormula(lastSearchFilter_);
+    // The last search's filter, with the words of "Buscar en todo" and the order of the grid.
+    reportControl_->setSelectionFormula(shown_->reportFilter());
+    reportControl_->setSortFields(shown_->reportSortFields());
     reportControl_->run();
 }
 
@@ -204,6 +214,7 @@ void CatalogScreen::printRecord()
     reportControl_->setReportFile(data::installedFile(profile_.recordReport));
     const QVariant id = selection_->fieldValue(QStringLiteral("IdFicha"));
     reportControl_->setSelectionFormula(profile_.recordFilterPrefix + id.toString());
+    reportControl_->setSortFields({});
     reportControl_->run();
 }
 

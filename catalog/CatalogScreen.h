@@ -18,6 +18,8 @@ class ReportControl;
 namespace catalog {
 
 struct CriterionInput;
+class ResultListTools;
+class ShownSelection;
 
 class CatalogScreen : public forms::Screen {
     Q_OBJECT
@@ -31,6 +33,8 @@ public:
     // The report filter of the last search; empty until the first search.
     const QString& lastSearchFilter() const { return lastSearchFilter_; }
     reports::ReportControl* reportControl() const { return reportControl_; }
+    ResultListTools* listTools() const { return listTools_; }
+    ShownSelection* shownSelection() const { return shown_; }
 
     void load() override;
     void search();             // "Realizar consulta"
@@ -58,6 +62,8 @@ private:
     QString lastSearchFilter_;
     QPointer<data::DataControl> selection_;  // Data1: the whole table, or the last search's records
     reports::ReportControl* reportControl_ = nullptr;  // a child of the screen
+    ShownSelection* shown_ = nullptr;                  // the list as narrowed and sorted; a child
+    ResultListTools* listTools_ = nullptr;             // a child of the screen
 };
 
 }  // namespace catalog

@@ -55,6 +55,25 @@ core::Result<void> DataControl::refresh()
     return {};
 }
 
+void DataControl::showRecordSet(jet::RecordSet set, const QString& recordSource)
+{
+    const int shownRow = position_ >= 0 ? set_.tableRow(position_) : -1;
+    set_ = std::move(set);
+    recordSource_ = loadedSource_ = recordSource;
+    open_ = true;
+    position_ = set_.recordCount() > 0 ? 0 : -1;
+    for (int record = 0; shownRow >= 0 && record < set_.recordCount(); ++record) {
+        if (set_.tableRow(record) == shownRow) {
+            position_ = record;
+            break;
+        }
+    }
+    emit recordSetChanged();
+    emit currentChanged(position_);
+    if (position_ >= 0)
+        emit repositioned();
+}
+
 QVariant DataControl::fieldValue(const QString& fieldName) const
 {
     if (position_ < 0)

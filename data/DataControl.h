@@ -40,6 +40,12 @@ public:
     core::Result<void> refresh();
     bool isOpen() const { return open_; }
 
+    // Shows a record set worked out from the table shown (narrowed or put in another order), with
+    // the statement that gives it as record source, without reading the file. The record that was
+    // current stays current when the new set holds it, else the first is; views follow as after a
+    // refresh.
+    void showRecordSet(jet::RecordSet set, const QString& recordSource);
+
     const jet::RecordSet& recordSet() const { return set_; }
     int recordCount() const { return set_.recordCount(); }
     int absolutePosition() const { return position_; }  // -1 when no record is current

@@ -9,9 +9,13 @@
 #include "Twips.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProxyStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace data {
 namespace {
@@ -146,13 +150,14 @@ void DataGrid::showRecordSet()
 void DataGrid::showCurrent(int position)
 {
     following_ = true;
+    // The current cell moves without selecting: rows are selected only through their selectors.
     if (position < 0 || position >= model_->rowCount()) {
-        view_->setCurrentIndex(QModelIndex());
+        view_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         selector_->setCurrentRow(-1);
     } else {
         const int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : 0;
         const QModelIndex index = model_->index(position, column);
-        view_->setCurrentIndex(index);
+        view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         view_->scrollTo(index);
         selector_->setCurrentRow(position);
     }
@@ -167,6 +172,50 @@ void DataGrid::rowChosen(int row)
         dataControl_->moveTo(row);
     else
         showCurrent(row);  // a click on the selector of the current row keeps the current cell
+}
+
+std::vector<int> DataGrid::selectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : view_->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void DataGrid::addCaptionTool(QWidget* tool)
+{
+    auto* bar = qobject_cast<QHBoxLayout*>(caption_->layout());
+    if (!bar) {
+        bar = new QHBoxLayout(caption_);
+        bar->setContentsMargins(2, 1, 2, 1);
+        bar->addStretch(1);
+    }
+    tool->setParent(caption_);
+    bar->addWidget(tool);
+    caption_->show();
+}
+
+void DataGrid::enableSorting()
+{
+    QHeaderView* headings = view_->horizontalHeader();
+    headings->setSectionsClickable(true);
+    headings->setSortIndicatorShown(true);
+    headings->setSortIndicator(-1, Qt::AscendingOrder);
+    headings->setAccessibleDescription(QStringLiteral("Pulse un encabezado para ordenar la lista por esa columna; "
+                                                      "otra vez, en orden inverso"));
+    connect(headings, &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
+        if (!following_)
+            emit sortRequested(column, order);
+    });
+}
+
+void DataGrid::showSortOrder(int column, Qt::SortOrder order)
+{
+    following_ = true;
+    view_->horizontalHeader()->setSortIndicator(column, order);
+    model_->setSortOrder(column, order);
+    following_ = false;
 }
 
 int DataGrid::currentRow() const

@@ -1,6 +1,8 @@
 #pragma once
 // The data-bound grid: one row per record of its data control's set, in order, columns from a
-// table, read-only. Its current row is the data control's current record, both ways.
+// table, read-only. Its current row is the data control's current record, both ways. A grid may
+// offer to sort by a column: a click on a heading asks for that column ascending, a second click
+// descending; the grid shows the order it is told, the screen orders the records.
 #include "DataControl.h"
 #include "GridColumn.h"
 
@@ -36,6 +38,19 @@ public:
     RecordSelector* recordSelector() const { return selector_; }
     QLabel* captionBar() const { return caption_; }
     int currentRow() const;
+    // The rows whose record selectors are selected, in order; none when no row is.
+    std::vector<int> selectedRows() const;
+
+    // Puts a control at the right end of the caption bar, which then shows even without a caption.
+    void addCaptionTool(QWidget* tool);
+
+    // Headings that ask for an order (sortRequested), with the order shown on them.
+    void enableSorting();
+    // Shows the order the records are in: a column and a direction, or none (column -1).
+    void showSortOrder(int column, Qt::SortOrder order);
+
+signals:
+    void sortRequested(int column, Qt::SortOrder order);
 
 private:
     void showRecordSet();

@@ -7,7 +7,8 @@ namespace data {
 GridView::GridView(QWidget* parent) : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setTabKeyNavigation(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -21,6 +22,11 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
 
 void GridView::keyPressEvent(QKeyEvent* event)
 {
+    if (event == QKeySequence::Copy) {
+        emit copyRequested();  // rather than the view's own copy of the current cell
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -35,6 +41,14 @@ void GridView::keyPressEvent(QKeyEvent* event)
         break;
     }
     QTableView::keyPressEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // The record selectors select without an event of the view's own.
+    if (!event)
+        return QTableView::selectionCommand(index, event);
+    return event->type() == QEvent::MouseButtonPress ? QItemSelectionModel::Clear : QItemSelectionModel::NoUpdate;
 }
 
 }  // namespace data

@@ -22,6 +22,13 @@ void RecordSetModel::setRecordSet(const jet::RecordSet& set)
     endResetModel();
 }
 
+void RecordSetModel::setSortOrder(int column, Qt::SortOrder order)
+{
+    sortColumn_ = column;
+    sortOrder_ = order;
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
+}
+
 void RecordSetModel::resolveFields()
 {
     fields_.clear();
@@ -63,11 +70,20 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation == Qt::Vertical || section < 0 || section >= int(columns_.size()))
         return {};
-    if (role == Qt::DisplayRole)
+    switch (role) {
+    case Qt::DisplayRole:
         return columns_[std::size_t(section)].header;
-    if (role == Qt::TextAlignmentRole)
+    case Qt::TextAlignmentRole:
         return int(Qt::AlignLeft | Qt::AlignVCenter);
-    return {};
+    case Qt::InitialSortOrderRole:
+        return int(Qt::AscendingOrder);  // a first click sorts from the smallest
+    case Qt::AccessibleDescriptionRole:
+        if (section != sortColumn_)
+            return {};
+        return sortOrder_ == Qt::AscendingOrder ? QStringLiteral("Orden ascendente") : QStringLiteral("Orden descendente");
+    default:
+        return {};
+    }
 }
 
 Qt::ItemFlags RecordSetModel::flags(const QModelIndex& index) const

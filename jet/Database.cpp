@@ -2,6 +2,7 @@
 
 #include "Faults.h"
 #include "Query.h"
+#include "RowBits.h"
 #include "Statement.h"
 #include "TableCache.h"
 
@@ -20,12 +21,18 @@ core::Result<RecordSet> openRecordSource(const QString& databasePath, const QStr
     return runStatement(statement.value(), std::move(table).value());
 }
 
-core::Result<RecordSet> runStatement(const Statement& statement, std::shared_ptr<const Table> table)
+core::Result<RecordSet> runStatement(const Statement& statement, std::shared_ptr<const Table> table,
+                                     const std::vector<int>* within)
 {
     const auto query = Query::prepare(statement, table);
     if (!query)
         return fault(Fault::RefusedStatement, query.error().message);
-    return RecordSet(std::move(table), query.value().run());
+    if (!within)
+        return RecordSet(std::move(table), query.value().run());
+    RowBits rows(std::size_t(table->rowCount()));
+    for (const int row : *within)
+        rows.set(std::size_t(row));
+    return RecordSet(std::move(table), query.value().run(&rows));
 }
 
 }  // namespace jet

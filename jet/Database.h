@@ -37,6 +37,8 @@ public:
     // The decoded table the set reads, as it was when the set was opened.
     const std::shared_ptr<const Table>& sharedTable() const { return table_; }
     int tableRow(int record) const { return rows_ ? (*rows_)[record] : record; }
+    // The table rows of the set, in its order; null when it is every row in file order.
+    const std::shared_ptr<const std::vector<int>>& tableRows() const { return rows_; }
 
 private:
     std::shared_ptr<const Table> table_;
@@ -48,7 +50,9 @@ core::Result<RecordSet> openRecordSource(const QString& databasePath, const QStr
 
 // Runs a statement over a table already decoded (the one a screen shows): the same selection and
 // order as openRecordSource gives from the file. The statement's table is not looked up; its
-// fields are this table's.
-core::Result<RecordSet> runStatement(const Statement& statement, std::shared_ptr<const Table> table);
+// fields are this table's. `within`, when given, are table rows known to hold every record the
+// statement selects (what a wider statement selected): only they are looked at.
+core::Result<RecordSet> runStatement(const Statement& statement, std::shared_ptr<const Table> table,
+                                     const std::vector<int>* within = nullptr);
 
 }  // namespace jet

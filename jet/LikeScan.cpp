@@ -3,6 +3,8 @@
 #include "TextSearch.h"
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 namespace jet {
 
@@ -36,18 +38,16 @@ bool few(const RowBits& within)
     return within.count() * 4 < within.rows();
 }
 
-// `*text*`: one search through the column's whole arena, each hit mapped to its row through
-// the offsets; a hit that runs over the end of its row does not count, and after a row is
-// found the search goes on at the next row.
-RowBits scanContaining(const std::string& needle, const TextColumn& folded)
+// `*text*` in rows [first, end): one search through their part of the column's arena, each hit
+// mapped to its row through the offsets; a hit that runs over the end of its row does not
+// count, and after a row is found the search goes on at the next row.
+void scanContaining(const std::string& needle, const TextColumn& folded, std::size_t first, std::size_t end, RowBits& bits)
 {
-    RowBits bits(folded.size());
-    const std::string& arena = folded.arena();
     const std::vector<std::uint64_t>& offsets = folded.offsets();
-    const std::string_view text(arena);
-    std::size_t from = 0;
-    std::size_t row = 0;
-    while (from + needle.size() <= arena.size()) {
+    const std::string_view text(folded.arena().data(), std::size_t(offsets[end]));
+    std::size_t from = std::size_t(offsets[first]);
+    std::size_t row = first;
+    while (from + needle.size() <= text.size()) {
         const std::size_t found = findText(text.substr(from), needle);
         if (found == std::string_view::npos)
             break;
@@ -60,6 +60,26 @@ RowBits scanContaining(const std::string& needle, const TextColumn& folded)
             from = at + 1;
         }
     }
+}
+
+// Above this much text, the search is shared out among the machine's cores, each taking a run of
+// rows (whole words of the row bitmap, so that no two threads write the same word).
+constexpr std::size_t kBytesForThreads = std::size_t(8) << 20;
+constexpr unsigned kMostThreads = 4;
+
+RowBits scanContaining(const std::string& needle, const TextColumn& folded)
+{
+    const std::size_t rows = folded.size();
+    RowBits bits(rows);
+    const unsigned threads = folded.arena().size() < kBytesForThreads
+        ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    const std::size_t share = (rows / threads + 63) / 64 * 64;
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads && t * share < rows; ++t)
+        helpers.emplace_back([&, t] { scanContaining(needle, folded, t * share, std::min(rows, (t + 1) * share), bits); });
+    scanContaining(needle, folded, 0, std::min(rows, share), bits);
+    for (std::thread& helper : helpers)
+        helper.join();
     return bits;
 }
 

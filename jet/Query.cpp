@@ -216,16 +216,22 @@ core::Result<Query> Query::prepare(const Statement& statement, std::shared_ptr<c
     return query;
 }
 
-std::shared_ptr<const std::vector<int>> Query::run() const
+std::shared_ptr<const std::vector<int>> Query::run(const RowBits* within) const
 {
     const Table& table = *table_;
     const bool oneAscendingKey = keys_.size() == 1 && !keys_.front().descending;
-    if (!hasCondition_ && oneAscendingKey)
+    if (!hasCondition_ && !within && oneAscendingKey)
         return table.ascendingOrder(keys_.front().column);  // shared, nothing to copy
 
     std::optional<RowBits> selected;
     if (hasCondition_)
-        selected = evaluate(condition_, table, false, nullptr).isTrue;
+        selected = evaluate(condition_, table, false, within).isTrue;
+    if (within) {
+        if (selected)
+            *selected &= *within;
+        else
+            selected = *within;
+    }
     auto rows = std::make_shared<std::vector<int>>();
     if (oneAscendingKey) {
         const auto order = table.ascendingOrder(keys_.front().column);

@@ -11,6 +11,7 @@
 // before it left; an `or` of one `*text*` over every text column of the table (a search in all
 // the fields of a record) is one search through the table's search text.
 #include "Like.h"
+#include "RowBits.h"
 #include "Result.h"
 #include "Statement.h"
 #include "Table.h"
@@ -26,7 +27,9 @@ public:
     static core::Result<Query> prepare(const Statement& statement, std::shared_ptr<const Table> table);
 
     // The selected rows of the table, sorted stably by the order keys (file order without them).
-    std::shared_ptr<const std::vector<int>> run() const;
+    // `within`, when given, holds every row the statement can select (a list already narrowed by
+    // a wider condition): only those are looked at.
+    std::shared_ptr<const std::vector<int>> run(const RowBits* within = nullptr) const;
 
     struct Node {
         Condition::Kind kind = Condition::Kind::And;

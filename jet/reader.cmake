@@ -37,12 +37,15 @@ velk_add_test(tst_tablecache SOURCES tests/tst_tablecache.cpp tests/ReaderFixtur
 # a benchmark says so and ends when it is not there.
 set(VELK_BENCH_ARCHIVE "${CMAKE_SOURCE_DIR}/../shared/fixtures/velk-bench-50k.mdb.gz" CACHE FILEPATH
     "The gzip-compressed 50,000-book Access file that `make bench` measures")
+set(VELK_BENCH_ARCHIVE_250K "${CMAKE_SOURCE_DIR}/../shared/fixtures/velk-bench-250k.mdb.gz" CACHE FILEPATH
+    "A gzip-compressed 250,000-book Access file, measured too when it is there")
 add_library(velk_bench_figures STATIC EXCLUDE_FROM_ALL
     bench/BenchFigures.h bench/BenchFigures.cpp bench/AnonMemory.h bench/AnonMemory.cpp)
 target_include_directories(velk_bench_figures PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/bench)
 target_link_libraries(velk_bench_figures PUBLIC Qt6::Core)
 target_compile_definitions(velk_bench_figures PRIVATE
     VELK_BENCH_ARCHIVE="${VELK_BENCH_ARCHIVE}"
+    VELK_BENCH_ARCHIVE_250K="${VELK_BENCH_ARCHIVE_250K}"
     VELK_BENCH_DIR="${CMAKE_BINARY_DIR}/bench")
 set_target_properties(velk_bench_figures PROPERTIES AUTOMOC OFF)
 

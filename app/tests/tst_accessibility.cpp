@@ -17,8 +17,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace forms;
 
@@ -66,6 +72,7 @@ private slots:
     void everyReachableControlSaysWhatItIs();
     void dataLabelsSayTheirValue_data();
     void dataLabelsSayTheirValue();
+    void listToolsAreReachedByKeyboardAndNamed();
 
 private:
     Screen* goTo(const Place& place);
@@ -177,6 +184,67 @@ void AccessibilityTest::dataLabelsSayTheirValue()
     QCOMPARE(face->text(QAccessible::Description), description);
     records->moveLast();
     QCOMPARE(face->text(QAccessible::Name), shown->text());
+}
+
+// The list's additions: Tab leads from the grid to "Buscar en todo"; the headings say their
+// column and, once sorted, the order; the grid's menu key opens a menu whose entries say what
+// they do; Ctrl+E opens the export dialog.
+void AccessibilityTest::listToolsAreReachedByKeyboardAndNamed()
+{
+    Screen* screen = goTo(Place{screens::kBooks, {"Command4"}});
+    QVERIFY(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    auto* view = screen->control("DBGrid1")->findChild<QTableView*>();
+    QVERIFY(view);
+    view->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+    QTest::keyClick(view, Qt::Key_Tab);
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(box);
+    QCOMPARE(accessibleName(box), QStringLiteral("Buscar en todo"));
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(table && table->tableInterface());
+    QAccessibleInterface* heading = table->tableInterface()->columnCount() > 2 ? table->child(3) : nullptr;
+    QVERIFY(heading);
+    QCOMPARE(heading->role(), QAccessible::ColumnHeader);
+    QCOMPARE(heading->text(QAccessible::Name), QStringLiteral("Autor"));
+    QVERIFY(heading->text(QAccessible::Description).isEmpty());
+    QHeaderView* headings = view->horizontalHeader();
+    QTest::mouseClick(headings->viewport(), Qt::LeftButton, {},
+                      QPoint(headings->sectionViewportPosition(2) + headings->sectionSize(2) / 2, headings->height() / 2));
+    QTRY_COMPARE(table->child(3)->text(QAccessible::Description), QStringLiteral("Orden ascendente"));
+
+    QStringList entries;
+    QTimer::singleShot(0, [&entries] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    entries << action->text();
+            menu->close();
+        }
+    });
+    // What the menu key becomes on its way from the keyboard.
+    const QPoint cell = view->visualRect(view->currentIndex()).center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, cell, view->viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(view->viewport(), &menuKey);
+    QTRY_VERIFY(!entries.isEmpty());
+    QVERIFY2(entries.contains(QStringLiteral("Copiar")) && entries.contains(QStringLiteral("Exportar…")),
+             qPrintable(entries.join(u'|')));
+    QVERIFY2(entries.first().startsWith(QStringLiteral("Ordenar por «")), qPrintable(entries.first()));
+
+    QString dialogTitle;
+    QTimer::singleShot(0, [&dialogTitle] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogTitle = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    QApplication::setActiveWindow(screen);
+    view->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+    QTest::keyClick(view, Qt::Key_E, Qt::ControlModifier);
+    QTRY_COMPARE(dialogTitle, QStringLiteral("Exportar la lista"));
 }
 
 QTEST_MAIN(AccessibilityTest)

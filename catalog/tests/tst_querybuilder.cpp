@@ -46,7 +46,59 @@ private slots:
     void statementAndFilter();
     void criteriaTheEngineWouldRefuse_data();
     void criteriaTheEngineWouldRefuse();
+    void wordsAndOrderAfterTheCriteria_data();
+    void wordsAndOrderAfterTheCriteria();
 };
+
+// The words of "Buscar en todo" and the order of the grid, written after the criteria: in the
+// statement (read back by the engine) and in the filter and order the list report receives.
+void QueryBuilderTest::wordsAndOrderAfterTheCriteria_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sortField");  // empty: no order chosen; "-Autor": descending
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("sortFields");
+    QTest::newRow("two words, a field with blanks, an apostrophe") << "  paz   d'Or " << ""
+        << "Select * from Libros where Libros.Año like '*18*' and (Libros.Autor like '*paz*' or Libros.[Colección y Núm] "
+           "like '*paz*') and (Libros.Autor like '*d''Or*' or Libros.[Colección y Núm] like '*d''Or*') order by Libros.IdFicha"
+        << "{Libros.Año} like '*18*' and ({Libros.Autor} like '*paz*' or {Libros.Colección y Núm} like '*paz*') and "
+           "({Libros.Autor} like '*d''Or*' or {Libros.Colección y Núm} like '*d''Or*')"
+        << QStringList{};
+    QTest::newRow("an unclosed bracket as written, pattern characters kept") << "[19 18#?" << ""
+        << "Select * from Libros where Libros.Año like '*18*' and (Libros.Autor like '*[[]19*' or Libros.[Colección y Núm] "
+           "like '*[[]19*') and (Libros.Autor like '*18#?*' or Libros.[Colección y Núm] like '*18#?*') order by Libros.IdFicha"
+        << "{Libros.Año} like '*18*' and ({Libros.Autor} like '*[[]19*' or {Libros.Colección y Núm} like '*[[]19*') and "
+           "({Libros.Autor} like '*18#?*' or {Libros.Colección y Núm} like '*18#?*')"
+        << QStringList{};
+    QTest::newRow("an order, ties by record number") << "" << "-Colección y Núm"
+        << "Select * from Libros where Libros.Año like '*18*' order by Libros.[Colección y Núm] desc, Libros.IdFicha"
+        << "{Libros.Año} like '*18*'" << QStringList{"-{Libros.Colección y Núm}", "+{Libros.IdFicha}"};
+    QTest::newRow("by record number") << "" << "IdFicha"
+        << "Select * from Libros where Libros.Año like '*18*' order by Libros.IdFicha"
+        << "{Libros.Año} like '*18*'" << QStringList{"+{Libros.IdFicha}"};
+}
+
+void QueryBuilderTest::wordsAndOrderAfterTheCriteria()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, sortField);
+    const CatalogProfile& p = booksProfile();
+    std::vector<ContainsCondition> conditions = searchConditions(p, inputs(p, {{"Año", "18"}}));
+    const std::vector<ContainsCondition> words =
+        everywhereConditions(p.table, {QStringLiteral("Autor"), QStringLiteral("Colección y Núm")}, typed);
+    conditions.insert(conditions.end(), words.begin(), words.end());
+    std::optional<SortChoice> sort;
+    if (!sortField.isEmpty())
+        sort = SortChoice{sortField.startsWith(u'-') ? sortField.mid(1) : sortField, sortField.startsWith(u'-')};
+
+    const QString statement = statementText(p, conditions, sort);
+    QTEST(statement, "statement");
+    QTEST(filterText(conditions), "filter");
+    QTEST(reportSortFields(p, sort), "sortFields");
+    QVERIFY2(jet::Statement::parse(statement).has_value(), qPrintable(jet::Statement::parse(statement).error().message));
+    QVERIFY2(reports::parseSelectionFormula(filterText(conditions)).has_value(), "filter refused");
+}
 
 // Every criterion of both screens, ticked alone: the engine reads its statement as a `like` on
 // the criterion's own field of the screen's table, the report engine reads its filter as the same

@@ -67,15 +67,17 @@ double runProgram(const QString& program, const QStringList& arguments, const QS
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? elapsed : -1;
 }
 
-QString benchCatalogue(bool* failed)
+namespace {
+
+// The catalogue of a gzip archive, unpacked once into the build tree as `name`.
+QString unpacked(const QString& archive, const QString& name, bool* failed)
 {
     *failed = false;
-    const QString archive = QStringLiteral(VELK_BENCH_ARCHIVE);
     if (!QFileInfo::exists(archive)) {
-        std::printf("No está el archivo de prueba %s: no hay nada que medir.\n", VELK_BENCH_ARCHIVE);
+        std::printf("No está el archivo de prueba %s: no hay nada que medir con él.\n", qPrintable(archive));
         return {};
     }
-    const QString file = QStringLiteral(VELK_BENCH_DIR "/velk-bench-50k.mdb");
+    const QString file = QStringLiteral(VELK_BENCH_DIR "/") + name;
     if (QFileInfo(file).size() > 0)
         return file;
     QDir().mkpath(QStringLiteral(VELK_BENCH_DIR));
@@ -83,11 +85,23 @@ QString benchCatalogue(bool* failed)
     std::printf("Descomprimiendo %s...\n", qPrintable(archive));
     if (runProgram(QStringLiteral("gzip"), {QStringLiteral("-dc"), archive}, partial) < 0 || !QFile::rename(partial, file)) {
         QFile::remove(partial);
-        std::printf("No se pudo descomprimir %s.\n", VELK_BENCH_ARCHIVE);
+        std::printf("No se pudo descomprimir %s.\n", qPrintable(archive));
         *failed = true;
         return {};
     }
     return file;
+}
+
+}  // namespace
+
+QString benchCatalogue(bool* failed)
+{
+    return unpacked(QStringLiteral(VELK_BENCH_ARCHIVE), QStringLiteral("velk-bench-50k.mdb"), failed);
+}
+
+QString benchCatalogue250k(bool* failed)
+{
+    return unpacked(QStringLiteral(VELK_BENCH_ARCHIVE_250K), QStringLiteral("velk-bench-250k.mdb"), failed);
 }
 
 QString figuresFile()

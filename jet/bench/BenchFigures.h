@@ -28,6 +28,8 @@ double runProgram(const QString& program, const QStringList& arguments, const QS
 // there (the reason is printed: the caller measures nothing and ends well) or cannot be unpacked
 // (*failed is set).
 QString benchCatalogue(bool* failed);
+// The same for the 250,000-book catalogue, where one is at hand.
+QString benchCatalogue250k(bool* failed);
 
 // Writes these figures into the JSON object of the figures file, keeping every other key there:
 // each benchmark program owns its own keys.

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
     app::prepareApplication(application);
-    if (!app::chooseInstallation(application.arguments().mid(2)).goOn)
+    if (!app::chooseInstallation(app::readCommandLine(application.arguments().mid(2))).goOn)
         return 2;
     app::defineScreens();
     ScreenRegistry::instance().setEndHandler([] {});
