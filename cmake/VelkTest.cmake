@@ -3,6 +3,19 @@
 # VELK_TESTDATA (the repository's testdata/ folder).
 set(VELK_TESTDATA_DIR ${CMAKE_SOURCE_DIR}/testdata)
 
+# The environment of a test run on the given Qt platform; sanitizer builds add their options.
+# Leaks inside the system's libraries (fontconfig's caches held by Qt) are theirs, not ours.
+function(velk_test_environment out platform)
+  set(environment "QT_QPA_PLATFORM=${platform};LC_ALL=C.UTF-8")
+  if(VELK_SANITIZE)
+    list(APPEND environment
+        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+        "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/sanitizers/lsan.supp:print_suppressions=0"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+  set(${out} "${environment}" PARENT_SCOPE)
+endfunction()
+
 function(velk_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -14,14 +27,7 @@ function(velk_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
-  if(VELK_SANITIZE)
-    # Leaks inside the system's libraries (fontconfig's caches held by Qt) are theirs, not ours.
-    list(APPEND environment
-        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-        "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/sanitizers/lsan.supp:print_suppressions=0"
-        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-  endif()
+  velk_test_environment(environment offscreen)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${T_TIMEOUT})
 endfunction()
 
@@ -36,5 +42,6 @@ function(velk_add_window_manager_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/testing/run-under-window-manager.sh $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8" TIMEOUT 120)
+  velk_test_environment(environment xcb)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
 endfunction()
