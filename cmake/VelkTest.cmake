@@ -8,8 +8,14 @@ set(VELK_TESTDATA_DIR ${CMAKE_SOURCE_DIR}/testdata)
 function(velk_test_environment out platform)
   set(environment "QT_QPA_PLATFORM=${platform};LC_ALL=C.UTF-8")
   if(VELK_SANITIZE)
+    # libxkbcommon-x11 duplicates the X server's unterminated names with strndup, which strict
+    # string checks take for an overflow: they stay for everything but the X platform.
+    set(asan "detect_leaks=1:abort_on_error=1")
+    if(NOT platform STREQUAL "xcb")
+      string(APPEND asan ":strict_string_checks=1")
+    endif()
     list(APPEND environment
-        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+        "ASAN_OPTIONS=${asan}"
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/sanitizers/lsan.supp:print_suppressions=0"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   endif()
