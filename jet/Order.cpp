@@ -75,4 +75,40 @@ const std::vector<int>& Table::ascendingRanks(int col) const
     return derived.ranks;
 }
 
+namespace {
+
+constexpr std::size_t kKeptOrders = 4;
+
+}  // namespace
+
+std::shared_ptr<const std::vector<int>> Table::rowsInOrder(const std::vector<OrderKey>& keys) const
+{
+    if (keys.size() == 1 && !keys.front().descending)
+        return ascendingOrder(keys.front().column);
+    {
+        const std::lock_guard lock(keptOrdersMutex_);
+        for (const KeptOrder& kept : keptOrders_)
+            if (kept.keys == keys)
+                return kept.rows;
+    }
+    std::vector<const std::vector<int>*> ranks;
+    for (const OrderKey& key : keys)
+        ranks.push_back(&ascendingRanks(key.column));
+    auto rows = std::make_shared<std::vector<int>>(std::size_t(rowCount_));
+    std::iota(rows->begin(), rows->end(), 0);
+    std::stable_sort(rows->begin(), rows->end(), [&](int a, int b) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const int ra = (*ranks[k])[std::size_t(a)], rb = (*ranks[k])[std::size_t(b)];
+            if (ra != rb)
+                return keys[k].descending ? ra > rb : ra < rb;
+        }
+        return false;
+    });
+    const std::lock_guard lock(keptOrdersMutex_);
+    if (keptOrders_.size() == kKeptOrders)
+        keptOrders_.erase(keptOrders_.begin());
+    keptOrders_.push_back({keys, rows});
+    return rows;
+}
+
 }  // namespace jet

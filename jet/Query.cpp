@@ -219,10 +219,6 @@ core::Result<Query> Query::prepare(const Statement& statement, std::shared_ptr<c
 std::shared_ptr<const std::vector<int>> Query::run(const RowBits* within) const
 {
     const Table& table = *table_;
-    const bool oneAscendingKey = keys_.size() == 1 && !keys_.front().descending;
-    if (!hasCondition_ && !within && oneAscendingKey)
-        return table.ascendingOrder(keys_.front().column);  // shared, nothing to copy
-
     std::optional<RowBits> selected;
     if (hasCondition_)
         selected = evaluate(condition_, table, false, within).isTrue;
@@ -232,15 +228,18 @@ std::shared_ptr<const std::vector<int>> Query::run(const RowBits* within) const
         else
             selected = *within;
     }
-    auto rows = std::make_shared<std::vector<int>>();
-    if (oneAscendingKey) {
-        const auto order = table.ascendingOrder(keys_.front().column);
+    if (!keys_.empty()) {
+        const auto order = table.rowsInOrder(keys_);
+        if (!selected)
+            return order;  // shared, nothing to copy
+        auto rows = std::make_shared<std::vector<int>>();
         rows->reserve(selected->count());
         for (const int row : *order)
             if (selected->test(std::size_t(row)))
                 rows->push_back(row);
         return rows;
     }
+    auto rows = std::make_shared<std::vector<int>>();
     if (selected) {
         rows->reserve(selected->count());
         selected->forEach([&](int row) { rows->push_back(row); });
@@ -249,19 +248,6 @@ std::shared_ptr<const std::vector<int>> Query::run(const RowBits* within) const
         for (int row = 0; row < table.rowCount(); ++row)
             (*rows)[std::size_t(row)] = row;
     }
-    if (keys_.empty())
-        return rows;
-    std::vector<const std::vector<int>*> ranks;
-    for (const Key& key : keys_)
-        ranks.push_back(&table.ascendingRanks(key.column));
-    std::stable_sort(rows->begin(), rows->end(), [&](int a, int b) {
-        for (std::size_t k = 0; k < keys_.size(); ++k) {
-            const int ra = (*ranks[k])[std::size_t(a)], rb = (*ranks[k])[std::size_t(b)];
-            if (ra != rb)
-                return keys_[k].descending ? ra > rb : ra < rb;
-        }
-        return false;
-    });
     return rows;
 }
 

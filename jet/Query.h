@@ -45,10 +45,7 @@ public:
         // search text at once (the text is the pattern's).
         bool inAnyTextColumn = false;
     };
-    struct Key {
-        int column = -1;
-        bool descending = false;
-    };
+    using Key = Table::OrderKey;
 
 private:
     std::shared_ptr<const Table> table_;

@@ -92,6 +92,16 @@ public:
     // values share one); built on first use, with the ascending order.
     const std::vector<int>& ascendingRanks(int col) const;
 
+    // One key of an order: a column, ascending or not.
+    struct OrderKey {
+        int column = -1;
+        bool descending = false;
+        bool operator==(const OrderKey&) const = default;
+    };
+    // Every row in the order of the keys (ties in file order); the orders of the last few key
+    // lists asked for are kept, so that narrowing a sorted list again costs one pass.
+    std::shared_ptr<const std::vector<int>> rowsInOrder(const std::vector<OrderKey>& keys) const;
+
     // The text columns, in table order.
     const std::vector<int>& textColumns() const { return textColumns_; }
     // For each row, the folded text of every text column that has a value, each followed by a
@@ -118,6 +128,12 @@ private:
     std::vector<int> textColumns_;
     int rowCount_ = 0;
     std::unique_ptr<Derived[]> derived_;
+    struct KeptOrder {
+        std::vector<OrderKey> keys;
+        std::shared_ptr<const std::vector<int>> rows;
+    };
+    mutable std::mutex keptOrdersMutex_;
+    mutable std::vector<KeptOrder> keptOrders_;  // newest last
     mutable std::once_flag searchTextOnce_;
     mutable std::unique_ptr<TextColumn> searchText_;
     mutable std::atomic<bool> searchTextBuilt_{false};

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace jet {
 
 namespace {
@@ -58,10 +62,28 @@ std::size_t findText(std::string_view haystack, std::string_view needle)
         const void* hit = std::memchr(text, needle[0], haystack.size());
         return hit ? std::size_t(static_cast<const char*>(hit) - text) : std::string_view::npos;
     }
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    // Thirty-two places at a time where the processor compares sixteen bytes at once (every
+    // 64-bit x86 does): the same test of first and last bytes, as one mask of candidates.
+    const __m128i firstBytes = _mm_set1_epi8(needle.front());
+    const __m128i lastBytes = _mm_set1_epi8(needle.back());
+    const auto candidates = [&](std::size_t from) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + length - 1));
+        return unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(starts, firstBytes), _mm_cmpeq_epi8(ends, lastBytes))));
+    };
+    for (; at + 32 <= haystack.size() - length + 1; at += 32) {
+        for (std::uint32_t marks = candidates(at) | (candidates(at + 16) << 16); marks; marks &= marks - 1) {
+            const std::size_t place = at + std::size_t(std::countr_zero(marks));
+            if (std::memcmp(text + place + 1, needle.data() + 1, length - 2) == 0)
+                return place;
+        }
+    }
+#endif
     const std::uint64_t first = kOnes * static_cast<unsigned char>(needle.front());
     const std::uint64_t last = kOnes * static_cast<unsigned char>(needle.back());
     const std::size_t places = haystack.size() - length + 1;
-    std::size_t at = 0;
     for (; at + 8 <= places; at += 8) {
         std::uint64_t marks = zeroBytes((load(text + at) ^ first) | (load(text + at + length - 1) ^ last));
         for (; marks; marks = withoutFirstMark(marks)) {

@@ -114,6 +114,8 @@ void TestQuery::selects_data()
     QTest::newRow("nothing matches") << "Título like 'zzz'" << byId << QList<int>{};
     QTest::newRow("order by text, nulls first, ties stable") << "" << "order by Autor, IdFicha desc"
                                                              << QList<int>{264, 88, 16, 101, 12, 57, 3};
+    QTest::newRow("the same order, narrowed") << "Año like '*18*'" << "order by Autor, IdFicha desc"
+                                              << QList<int>{16, 101, 12, 3};
     QTest::newRow("order by year text desc") << "Año like '1*'" << "order by Año desc"
                                              << QList<int>{3, 16, 101, 12, 57};
 }

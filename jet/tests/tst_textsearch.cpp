@@ -1,5 +1,5 @@
 // The substring search under `*text*`: where a piece of text is found, checked on chosen cases at
-// the edges of its eight-byte steps and against the standard library's search on many texts.
+// the edges of its eight-byte and thirty-two-byte steps and against the standard library's search on many texts.
 #include "TextSearch.h"
 
 #include <QTest>
@@ -43,6 +43,12 @@ void TextSearchTest::findsTheFirstPlace_data()
     QTest::newRow("bytes above 127") << QByteArray("caf\xc3\xa9 \xc3\xb1" "and\xc3\xba") << QByteArray("\xc3\xb1" "a")
                                      << qint64(6);
     QTest::newRow("zero bytes") << QByteArray("ab\0cd\0ef", 8) << QByteArray("\0e", 2) << qint64(5);
+    const QByteArray dots(40, '.');
+    QTest::newRow("last place of a wide step") << dots.left(31) + "ga" + dots << QByteArray("ga") << qint64(31);
+    QTest::newRow("across the first wide step") << dots.left(30) + "garc" + dots << QByteArray("garc") << qint64(30);
+    QTest::newRow("in the second half of a wide step") << dots.left(20) + "\xc3\xb1u" + dots << QByteArray("\xc3\xb1u")
+                                                      << qint64(20);
+    QTest::newRow("just after the wide steps") << dots.left(33) + "xyz" << QByteArray("xyz") << qint64(33);
     QTest::newRow("missing") << QByteArray("cervantes saavedra, miguel de") << QByteArray("garc") << none;
 }
 
