@@ -1,8 +1,13 @@
 #include "JetText.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace jet {
@@ -111,6 +116,43 @@ bool isMultiByteCodePage(int codePage)
         || codePage == 1361 || codePage == 65001;
 }
 
+// The UTF-8 of each byte of a single-byte code page, empty where the code page leaves a byte
+// undefined; nothing when the system cannot convert from that code page. Through iconv where the
+// C library has it, through the system's code page tables on Windows.
+std::optional<std::array<std::string, 256>> codePageBytes(int codePage)
+{
+    std::array<std::string, 256> table;
+#ifdef _WIN32
+    if (!::IsValidCodePage(UINT(codePage)))
+        return std::nullopt;
+    for (int b = 0; b < 256; ++b) {
+        const char in = char(b);
+        wchar_t wide[2] = {};
+        const int units = ::MultiByteToWideChar(UINT(codePage), MB_ERR_INVALID_CHARS, &in, 1, wide, 2);
+        char out[4] = {};
+        const int bytes = units > 0 ? ::WideCharToMultiByte(CP_UTF8, 0, wide, units, out, 4, nullptr, nullptr) : 0;
+        table[b].assign(out, std::size_t(bytes > 0 ? bytes : 0));
+    }
+#else
+    const std::string name = "CP" + std::to_string(codePage);
+    iconv_t cd = iconv_open("UTF-8", name.c_str());
+    if (cd == iconv_t(-1))
+        return std::nullopt;
+    for (int b = 0; b < 256; ++b) {
+        char in = char(b);
+        char out[4] = {};
+        char* inPtr = &in;
+        char* outPtr = out;
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != std::size_t(-1) && inLeft == 0)
+            table[b].assign(out, sizeof out - outLeft);
+    }
+    iconv_close(cd);
+#endif
+    return table;
+}
+
 }  // namespace
 
 void appendUtf16le(std::string_view bytes, std::string& out)
@@ -150,35 +192,22 @@ void appendJet4Text(std::string_view bytes, std::string& out)
 
 bool CodePage::load(int codePage)
 {
-    bool loaded = false;
-    if (codePage > 0 && !isMultiByteCodePage(codePage)) {
-        const std::string name = "CP" + std::to_string(codePage);
-        iconv_t cd = iconv_open("UTF-8", name.c_str());
-        if (cd != iconv_t(-1)) {
-            loaded = true;
-            for (int b = 0; b < 256; ++b) {
-                char in = char(b);
-                char outBuf[4] = {};
-                char* inPtr = &in;
-                char* outPtr = outBuf;
-                std::size_t inLeft = 1, outLeft = sizeof outBuf;
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == std::size_t(-1) || inLeft != 0) {
-                    std::string replacement;
-                    appendCodePoint(b < 0x80 ? char32_t(b) : kReplacement, replacement);
-                    length_[b] = std::uint8_t(replacement.size());
-                    replacement.copy(utf8_[b].data(), replacement.size());
-                } else {
-                    length_[b] = std::uint8_t(sizeof outBuf - outLeft);
-                    std::copy(outBuf, outBuf + length_[b], utf8_[b].begin());
-                }
-            }
-            iconv_close(cd);
-        }
+    std::optional<std::array<std::string, 256>> table;
+    if (codePage > 0 && !isMultiByteCodePage(codePage))
+        table = codePageBytes(codePage);
+    if (!table) {
+        if (codePage != 1252)
+            load(1252);
+        return false;
     }
-    if (!loaded && codePage != 1252)
-        load(1252);
-    return loaded;
+    for (int b = 0; b < 256; ++b) {
+        std::string utf8 = (*table)[b];
+        if (utf8.empty())
+            appendCodePoint(b < 0x80 ? char32_t(b) : kReplacement, utf8);
+        length_[b] = std::uint8_t(utf8.size());
+        utf8.copy(utf8_[b].data(), utf8.size());
+    }
+    return true;
 }
 
 void CodePage::append(std::string_view bytes, std::string& out) const

@@ -9,7 +9,16 @@
 // make the decoding fail but not run forever in this code.
 #include "WireFormat.h"
 
-#include <glib.h>  // mdbtools.h needs it first
+// Debian's libmdb is built with GLib, whose header mdbtools.h includes inside its extern "C": it
+// must come first. The Windows SDK's libmdb has no GLib and brings a small stand-in of its own,
+// C functions that mdbtools.h declares outside its extern "C".
+#if __has_include(<glib.h>)
+#include <glib.h>
+#else
+extern "C" {
+#include <mdbfakeglib.h>
+}
+#endif
 #include <mdbtools.h>
 
 #include <cstdint>

@@ -16,6 +16,9 @@ add_executable(velk-mdbread mdbread/main.cpp)
 target_link_libraries(velk-mdbread PRIVATE velk_mdbdecode)
 set_target_properties(velk-mdbread PROPERTIES AUTOMOC OFF)
 target_compile_definitions(velk-mdbread PRIVATE VELK_VERSION="${PROJECT_VERSION}")
+if(MINGW)
+  target_link_options(velk-mdbread PRIVATE -municode)  # wmain: the arguments in UTF-16
+endif()
 install(TARGETS velk-mdbread RUNTIME DESTINATION ${VELK_READER_DESTINATION})
 
 # The receiving side, in the engine library.

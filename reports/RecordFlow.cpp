@@ -23,16 +23,6 @@ QTextCharFormat boldFormat(bool underline)
     return format;
 }
 
-// Two shared formats: a record's captions are copies of them, not formats of their own. Each
-// thread has its own pair, since a format works out its hash when first asked, and that is no
-// work for two threads at once.
-QTextLayout::FormatRange boldRange(qsizetype start, qsizetype length, bool underline = false)
-{
-    static thread_local const QTextCharFormat bold = boldFormat(false);
-    static thread_local const QTextCharFormat boldUnderlined = boldFormat(true);
-    return {int(start), int(length), underline ? boldUnderlined : bold};
-}
-
 FlowItem paragraph(StyledText text, qreal spaceBefore, TextStyle style = TextStyle::Body, qreal indent = 0,
                    bool keepWithNext = false)
 {
@@ -55,8 +45,14 @@ FlowItem blank(FlowItem::Kind kind, qreal height)
 
 }  // namespace
 
-RecordFlow::RecordFlow(const PreparedReport& report, const PageFrame& frame) : report_(report), frame_(frame)
+RecordFlow::RecordFlow(const PreparedReport& report, const PageFrame& frame)
+    : report_(report), frame_(frame), bold_(boldFormat(false)), boldUnderlined_(boldFormat(true))
 {
+}
+
+QTextLayout::FormatRange RecordFlow::boldRange(qsizetype start, qsizetype length, bool underline) const
+{
+    return {int(start), int(length), underline ? boldUnderlined_ : bold_};
 }
 
 int RecordFlow::blockCount() const

@@ -7,6 +7,7 @@
 #include "PreparedReport.h"
 
 #include <QString>
+#include <QTextCharFormat>
 #include <QTextLayout>
 
 #include <vector>
@@ -41,9 +42,15 @@ public:
 
 private:
     void addBodyItem(std::vector<FlowItem>& items, int record, int index) const;
+    QTextLayout::FormatRange boldRange(qsizetype start, qsizetype length, bool underline = false) const;
 
     const PreparedReport& report_;
     const PageFrame& frame_;
+    // A record's captions are copies of these two formats, not formats of their own. Each flow
+    // has its own pair, and a flow works in one thread: a format works out its hash when first
+    // asked, which is no work for two threads at once.
+    const QTextCharFormat bold_;
+    const QTextCharFormat boldUnderlined_;
 };
 
 }  // namespace reports
