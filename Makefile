@@ -1,6 +1,7 @@
 # VELK: `make run` sets everything up and opens the program on the sample library;
 # `make test` sets everything up and runs every test headless;
-# `make package` builds the Debian package, `make package-check` builds it and runs its checks.
+# `make package` builds the Debian package, `make package-check` builds it and runs its checks;
+# `make windows` cross-builds VELK for Windows, tests it under wine and makes its installer.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
@@ -10,7 +11,8 @@ WARNING_FLAGS = -DVELK_WARNINGS_AS_ERRORS=$(if $(filter 1,$(STRICT)),ON,OFF)
 # ccache, where installed, makes rebuilds fast.
 LAUNCHER_FLAGS = $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps configure build run test sanitize package package-check bench fuzz clean
+.PHONY: deps configure build run test sanitize package package-check bench fuzz clean windows-sdk windows \
+        windows-check
 
 deps:
 	@sh tools/install-deps.sh
@@ -53,5 +55,35 @@ fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELK_FUZZ=ON >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target velk-fuzzers
 
+# Windows (README.md, «Windows»): VELK cross-built for 64-bit Windows against the SDK (Qt and
+# libmdb built for mingw-w64), which is unpacked once from WIN_SDK_ARCHIVE into WIN_SDK; with
+# WIN_SDK_ARCHIVE= the folder WIN_SDK serves as it is (an SDK rebuilt by tools/windows/build-sdk.sh).
+WIN_SDK_ARCHIVE ?= ../shared/winsdk/velk-win-sdk.tar.xz
+WIN_SDK ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/velk-win-sdk
+WIN_BUILD ?= build-windows
+
+windows-sdk:
+	@sh tools/windows/install-deps.sh
+	$(if $(WIN_SDK_ARCHIVE),@sh tools/windows/unpack-sdk.sh "$(WIN_SDK_ARCHIVE)" "$(WIN_SDK)")
+
+# The build (warnings count as in every build), every test as a Windows program under wine, and the
+# installer, $(WIN_BUILD)/velk-setup-VERSION.exe.
+windows: windows-sdk
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(WIN_SDK)/toolchain-mingw64.cmake \
+	      -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WARNING_FLAGS) $(LAUNCHER_FLAGS)
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	sh tools/windows/run-tests.sh $(WIN_BUILD) $(WIN_SDK)
+	cmake --build $(WIN_BUILD) --target velk-installer
+
+# `make windows`, then the installer in a fresh wine prefix: the owner's files through install,
+# repair, upgrade and removal, and the installed program on a folder with a non-ASCII name. CI
+# passes WIN_SDK_OPTIONAL=1: without the SDK archive it says so and leaves the Linux result standing.
+windows-check:
+	@if [ -n "$(WIN_SDK_OPTIONAL)" ] && [ -n "$(WIN_SDK_ARCHIVE)" ] && [ ! -f "$(WIN_SDK_ARCHIVE)" ]; then \
+	  echo "AVISO: no está el SDK de Windows ($(WIN_SDK_ARCHIVE)): no se compila ni se prueba la versión para Windows."; \
+	else \
+	  $(MAKE) windows && sh packaging/windows/check-installer.sh "$$(ls -t $(WIN_BUILD)/velk-setup-*.exe | head -n 1)"; \
+	fi
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz $(WIN_BUILD)

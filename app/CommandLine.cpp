@@ -7,6 +7,11 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace app {
 
 namespace {
@@ -49,14 +54,35 @@ int qtOptionLength(const QString& argument)
 
 }  // namespace
 
-QStringList programArguments(int argc, char** argv)
+#ifdef Q_OS_WIN
+QStringList systemCommandLine(int, char**)
+{
+    QStringList line;
+    int count = 0;
+    if (wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            line.append(QString::fromWCharArray(arguments[i]));
+        ::LocalFree(arguments);
+    }
+    return line;
+}
+#else
+QStringList systemCommandLine(int argc, char** argv)
+{
+    QStringList line;
+    for (int i = 0; i < argc; ++i)
+        line.append(QString::fromLocal8Bit(argv[i]));
+    return line;
+}
+#endif
+
+QStringList programArguments(const QStringList& commandLine)
 {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
+    for (qsizetype i = 1; i < commandLine.size(); ++i) {
+        const QString& argument = commandLine[i];
         if (argument == u"--") {
-            for (; i < argc; ++i)
-                arguments.append(QString::fromLocal8Bit(argv[i]));
+            arguments.append(commandLine.mid(i));
             break;
         }
         if (const int length = qtOptionLength(argument)) {

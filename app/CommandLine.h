@@ -19,9 +19,13 @@ struct CommandLine {
     QString error;   // Refused: what is wrong, in the reader's terms
 };
 
+// The command line as the system hands it over, the program's name first: on Windows in UTF-16,
+// which names any folder, where argv holds only what the ANSI code page can spell.
+QStringList systemCommandLine(int argc, char** argv);
+
 // The arguments after the program's name, without the options that Qt takes for itself
 // (-platform offscreen, -style=fusion, -reverse…).
-QStringList programArguments(int argc, char** argv);
+QStringList programArguments(const QStringList& commandLine);
 
 // The arguments after the program's name. A request for help or for the version wins over anything
 // else on the line, so that it is answered even beside a mistake.

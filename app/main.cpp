@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv)
 {
-    const app::CommandLine line = app::readCommandLine(app::programArguments(argc, argv));
+    const app::CommandLine line = app::readCommandLine(app::programArguments(app::systemCommandLine(argc, argv)));
     if (const std::optional<int> answered = app::answerOnTerminal(line, argc, argv))
         return *answered;
     core::keepFreedMemoryForReuse();

@@ -9,7 +9,10 @@
 
 #include <optional>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -29,13 +32,25 @@ inline std::optional<FileStamp> fileStamp(const QString& path)
 {
     FileStamp stamp;
 #ifdef Q_OS_WIN
-    // No inode here: a replaced file shows by its creation time.
-    const QFileInfo info(path);
-    if (!info.exists())
+    // The volume and the file's index on it tell one file from another, as device and inode do;
+    // a creation time would not, since Windows gives a file put in place of another, within
+    // seconds, the creation time of the one it replaces.
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    const HANDLE file = ::CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    stamp.size = info.size();
-    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
-    stamp.inode = quint64(info.birthTime().toMSecsSinceEpoch());
+    BY_HANDLE_FILE_INFORMATION info {};
+    const bool known = ::GetFileInformationByHandle(file, &info);
+    ::CloseHandle(file);
+    if (!known)
+        return std::nullopt;
+    const auto wide = [](DWORD high, DWORD low) { return (quint64(high) << 32) | low; };
+    stamp.size = qint64(wide(info.nFileSizeHigh, info.nFileSizeLow));
+    stamp.modifiedNs = qint64(wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)) * 100;
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.inode = wide(info.nFileIndexHigh, info.nFileIndexLow);
 #else
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)

@@ -129,6 +129,9 @@ std::optional<std::array<std::string, 256>> codePageBytes(int codePage)
         const char in = char(b);
         wchar_t wide[2] = {};
         const int units = ::MultiByteToWideChar(UINT(codePage), MB_ERR_INVALID_CHARS, &in, 1, wide, 2);
+        // Windows' tables give a byte a code page leaves undefined the C1 control of its value.
+        if (units == 1 && b >= 0x80 && b < 0xA0 && wide[0] == wchar_t(b))
+            continue;
         char out[4] = {};
         const int bytes = units > 0 ? ::WideCharToMultiByte(CP_UTF8, 0, wide, units, out, 4, nullptr, nullptr) : 0;
         table[b].assign(out, std::size_t(bytes > 0 ? bytes : 0));

@@ -4,6 +4,7 @@
 # Decoding proper, without Qt: linked into the reader process and the fuzzer.
 set(VELK_MDB_DECODER_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/MdbDecoder.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/AccessFile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/JetText.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/JetNumber.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/WireWriter.cpp)
@@ -33,28 +34,35 @@ velk_add_test(tst_jettext SOURCES tests/tst_jettext.cpp LIBS velk_mdbdecode)
 velk_add_test(tst_wireformat SOURCES tests/tst_wireformat.cpp LIBS velk_jet velk_mdbdecode)
 velk_add_test(tst_reader SOURCES tests/tst_reader.cpp tests/ReaderFixtures.h LIBS velk_jet)
 velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/ReaderFixtures.h LIBS velk_jet velk_mdbdecode)
+# What runs in the reader's place when a test needs a reader that crashes, hangs or talks nonsense.
+add_executable(velk-reader-standin tests/ReaderStandIn.cpp)
+set_target_properties(velk-reader-standin PROPERTIES AUTOMOC OFF)
+target_compile_definitions(tst_reader_errors PRIVATE VELK_READER_STANDIN="$<TARGET_FILE:velk-reader-standin>")
+add_dependencies(tst_reader_errors velk-reader-standin)
 velk_add_test(tst_tablecache SOURCES tests/tst_tablecache.cpp tests/ReaderFixtures.h LIBS velk_jet)
 
 # Benchmarks (`make bench`): never part of the default build. Their measuring helpers are shared
 # with the benchmark of the screens (app/). The 50,000-book archive stays outside the repository;
 # a benchmark says so and ends when it is not there.
-set(VELK_BENCH_ARCHIVE "${CMAKE_SOURCE_DIR}/../shared/fixtures/velk-bench-50k.mdb.gz" CACHE FILEPATH
-    "The gzip-compressed 50,000-book Access file that `make bench` measures")
-set(VELK_BENCH_ARCHIVE_250K "${CMAKE_SOURCE_DIR}/../shared/fixtures/velk-bench-250k.mdb.gz" CACHE FILEPATH
-    "A gzip-compressed 250,000-book Access file, measured too when it is there")
-add_library(velk_bench_figures STATIC EXCLUDE_FROM_ALL
-    bench/BenchFigures.h bench/BenchFigures.cpp bench/AnonMemory.h bench/AnonMemory.cpp)
-target_include_directories(velk_bench_figures PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/bench)
-target_link_libraries(velk_bench_figures PUBLIC Qt6::Core)
-target_compile_definitions(velk_bench_figures PRIVATE
-    VELK_BENCH_ARCHIVE="${VELK_BENCH_ARCHIVE}"
-    VELK_BENCH_ARCHIVE_250K="${VELK_BENCH_ARCHIVE_250K}"
-    VELK_BENCH_DIR="${CMAKE_BINARY_DIR}/bench")
-set_target_properties(velk_bench_figures PROPERTIES AUTOMOC OFF)
+if(VELK_BENCHMARKS)
+  set(VELK_BENCH_ARCHIVE "${CMAKE_SOURCE_DIR}/../shared/fixtures/velk-bench-50k.mdb.gz" CACHE FILEPATH
+      "The gzip-compressed 50,000-book Access file that `make bench` measures")
+  set(VELK_BENCH_ARCHIVE_250K "${CMAKE_SOURCE_DIR}/../shared/fixtures/velk-bench-250k.mdb.gz" CACHE FILEPATH
+      "A gzip-compressed 250,000-book Access file, measured too when it is there")
+  add_library(velk_bench_figures STATIC EXCLUDE_FROM_ALL
+      bench/BenchFigures.h bench/BenchFigures.cpp bench/AnonMemory.h bench/AnonMemory.cpp)
+  target_include_directories(velk_bench_figures PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/bench)
+  target_link_libraries(velk_bench_figures PUBLIC Qt6::Core)
+  target_compile_definitions(velk_bench_figures PRIVATE
+      VELK_BENCH_ARCHIVE="${VELK_BENCH_ARCHIVE}"
+      VELK_BENCH_ARCHIVE_250K="${VELK_BENCH_ARCHIVE_250K}"
+      VELK_BENCH_DIR="${CMAKE_BINARY_DIR}/bench")
+  set_target_properties(velk_bench_figures PROPERTIES AUTOMOC OFF)
 
-add_executable(velk-bench EXCLUDE_FROM_ALL bench/main.cpp)
-target_link_libraries(velk-bench PRIVATE velk_jet velk_bench_figures)
-add_dependencies(velk-bench velk-mdbread)
+  add_executable(velk-bench EXCLUDE_FROM_ALL bench/main.cpp)
+  target_link_libraries(velk-bench PRIVATE velk_jet velk_bench_figures)
+  add_dependencies(velk-bench velk-mdbread)
+endif()
 
 # Fuzzer of the decoder (`make fuzz`, clang only).
 if(VELK_FUZZ)

@@ -53,6 +53,11 @@ if(NOT WIN32)
   install(FILES ${packaging_in}/copyright ${packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
+if(WIN32)
+  include(${packaging_in}/windows/windows.cmake)
+  return()
+endif()
+
 # The Debian package: everything but the copy into the installation folder, with the dependencies
 # that dpkg-shlibdeps finds in the binaries.
 set(CPACK_GENERATOR DEB)

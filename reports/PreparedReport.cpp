@@ -27,7 +27,7 @@ core::Result<std::shared_ptr<const jet::Table>> reportTable(const QString& datab
         return shown;
     core::Result<jet::RecordSet> records = jet::openRecordSource(databasePath, tableName);
     if (!records)
-        return core::Error{QStringLiteral("No se pueden leer los datos del informe «%1»: %2").arg(reportFile, records.error().message),
+        return core::Error{QStringLiteral("No se pueden leer los datos del informe «%1»: %2").arg(shownPath(reportFile), records.error().message),
                            records.error().code};
     return records.value().sharedTable();
 }
@@ -44,7 +44,7 @@ core::Result<std::vector<std::vector<int>>> bodyColumns(const ReportDefinition& 
                 column = table.findColumn(part.fieldNames[n]);
             if (part.hasField() && column < 0)
                 return core::Error{QStringLiteral("El archivo de informe «%1» usa en la línea %2 el campo «%3», que la tabla «%4» no tiene.")
-                                       .arg(def.filePath).arg(item.sourceLine).arg(part.fieldNames.join(QStringLiteral(" / ")), def.table)};
+                                       .arg(shownPath(def.filePath)).arg(item.sourceLine).arg(part.fieldNames.join(QStringLiteral(" / ")), def.table)};
             itemColumns.push_back(column);
         }
     }

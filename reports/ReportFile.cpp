@@ -1,5 +1,6 @@
 #include "ReportFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -282,8 +283,8 @@ private:
     bool setError(int lineNumber, const QString& problem)
     {
         error_ = lineNumber > 0
-                     ? QStringLiteral("El archivo de informe «%1» no es válido, línea %2: %3.").arg(filePath_).arg(lineNumber).arg(problem)
-                     : QStringLiteral("El archivo de informe «%1» no es válido: %2.").arg(filePath_, problem);
+                     ? QStringLiteral("El archivo de informe «%1» no es válido, línea %2: %3.").arg(shownPath(filePath_)).arg(lineNumber).arg(problem)
+                     : QStringLiteral("El archivo de informe «%1» no es válido: %2.").arg(shownPath(filePath_), problem);
         return false;
     }
 
@@ -313,14 +314,19 @@ core::Result<ReportDefinition> loadReportFile(const QString& filePath)
     if (filePath.isEmpty())
         return core::Error{QStringLiteral("No se ha indicado el archivo de informe.")};
     if (!info.exists())
-        return core::Error{QStringLiteral("No se encuentra el archivo de informe «%1».").arg(filePath)};
+        return core::Error{QStringLiteral("No se encuentra el archivo de informe «%1».").arg(shownPath(filePath))};
     QFile file(filePath);
     if (info.isDir() || !file.open(QIODevice::ReadOnly))
         return core::Error{QStringLiteral("No se puede leer el archivo de informe «%1»: %2.")
-                              .arg(filePath, info.isDir()          ? QStringLiteral("es una carpeta")
+                              .arg(shownPath(filePath), info.isDir() ? QStringLiteral("es una carpeta")
                                              : !info.isReadable() ? QStringLiteral("no hay permiso para leerlo")
                                                                   : file.errorString())};
     return parseReportFile(file.readAll(), filePath);
+}
+
+QString shownPath(const QString& filePath)
+{
+    return QDir::toNativeSeparators(filePath);
 }
 
 }  // namespace reports

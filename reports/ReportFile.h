@@ -15,4 +15,7 @@ core::Result<ReportDefinition> parseReportFile(const QByteArray& contents, const
 // Reads and parses the file: refuses a missing file, one that cannot be read and a malformed one.
 core::Result<ReportDefinition> loadReportFile(const QString& filePath);
 
+// A report file's path as messages show it, with the system's own separators.
+QString shownPath(const QString& filePath);
+
 }  // namespace reports

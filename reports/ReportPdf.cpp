@@ -92,7 +92,7 @@ core::Result<ReportRenderer::Outcome> writeInParts(QIODevice& file, const QStrin
 
 core::Result<ReportRenderer::Outcome> writeReportPdf(const ReportRun& run, const QString& pdfPath, WorkMonitor& monitor)
 {
-    const QString cannotWrite = QStringLiteral("No se puede escribir el archivo PDF «%1».").arg(pdfPath);
+    const QString cannotWrite = QStringLiteral("No se puede escribir el archivo PDF «%1».").arg(QDir::toNativeSeparators(pdfPath));
     QSaveFile file(pdfPath);
     if (!file.open(QIODevice::WriteOnly))
         return core::Error{cannotWrite};

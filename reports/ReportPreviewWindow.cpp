@@ -12,8 +12,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace reports {
 
@@ -49,7 +52,25 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<const PreparedReport> r
     layout->addWidget(tools);
     layout->addWidget(view_);
     resize(900, 720);
+    placeOverParent();
     setReport(std::move(report), printDate);
+}
+
+// Centred over the window it opens from, as Qt places it, but within the screen's free area: the
+// screens stand in the screen's top-left corner, and Windows puts a window where Qt says, so the
+// preview began above and left of the screen's edge, its title bar out of reach.
+void ReportPreviewWindow::placeOverParent()
+{
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* shownOn = over ? over->screen() : nullptr;
+    if (!shownOn)
+        return;
+    const QRect area = shownOn->availableGeometry();
+    QRect place(QPoint(), size());
+    place.moveCenter(over->frameGeometry().center());
+    place.moveLeft(std::clamp(place.left(), area.left(), std::max(area.left(), area.right() - place.width())));
+    place.moveTop(std::clamp(place.top(), area.top(), std::max(area.top(), area.bottom() - place.height())));
+    move(place.topLeft());
 }
 
 ReportPreviewWindow::~ReportPreviewWindow() = default;

@@ -55,6 +55,7 @@ signals:
     void pageCountChanged(int count, bool final);
 
 private:
+    void placeOverParent();
     void takeFoundPages();
     void showPageNumber();
     ReportRun run() const;

@@ -2,6 +2,10 @@
 
 #include <QStringDecoder>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace rtf {
 
 namespace {
@@ -33,6 +37,7 @@ QChar symbolFont(unsigned char byte)
     }
 }
 
+#ifndef Q_OS_WIN
 QByteArray converterName(int codePage)
 {
     switch (codePage) {
@@ -55,6 +60,7 @@ QByteArray converterName(int codePage)
         return "cp" + QByteArray::number(codePage);
     }
 }
+#endif
 
 }  // namespace
 
@@ -94,13 +100,38 @@ QString CodePage::decode(int codePage, QByteArrayView bytes)
         return text;
     }
     if (codePage != windows1252) {
-        if (QStringDecoder* decoder = decoderFor(codePage))
-            return decoder->decode(bytes);
+        if (std::optional<QString> converted = convert(codePage, bytes))
+            return *converted;
     }
     text.reserve(bytes.size());
     for (char byte : bytes)
         text += fromWindows1252(static_cast<unsigned char>(byte));
     return text;
+}
+
+#ifdef Q_OS_WIN
+// Qt for Windows is built without ICU, whose converters Qt would use: the system's own code page
+// tables do that work here.
+std::optional<QString> CodePage::convert(int codePage, QByteArrayView bytes)
+{
+    if (!::IsValidCodePage(UINT(codePage)))
+        return std::nullopt;
+    if (bytes.isEmpty())
+        return QString();
+    const int units = ::MultiByteToWideChar(UINT(codePage), 0, bytes.data(), int(bytes.size()), nullptr, 0);
+    if (units <= 0)
+        return std::nullopt;
+    QString text(units, Qt::Uninitialized);
+    ::MultiByteToWideChar(UINT(codePage), 0, bytes.data(), int(bytes.size()), reinterpret_cast<wchar_t*>(text.data()),
+                          units);
+    return text;
+}
+#else
+std::optional<QString> CodePage::convert(int codePage, QByteArrayView bytes)
+{
+    if (QStringDecoder* decoder = decoderFor(codePage))
+        return decoder->decode(bytes);
+    return std::nullopt;
 }
 
 QStringDecoder* CodePage::decoderFor(int codePage)
@@ -115,5 +146,6 @@ QStringDecoder* CodePage::decoderFor(int codePage)
     }
     return found->second.get();
 }
+#endif
 
 }  // namespace rtf

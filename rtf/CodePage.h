@@ -1,12 +1,14 @@
 #pragma once
 // Turns the bytes of \'hh escapes and 8-bit text into Unicode, in the Windows code page the
 // document (\ansicpgN) or its current font (\fcharsetN, \cpgN) names. Windows-1252 is built in;
-// other code pages go through Qt's converters and fall back to Windows-1252 when Qt has none.
+// other code pages go through Qt's converters (the system's on Windows) and fall back to
+// Windows-1252 when there is none.
 #include <QByteArrayView>
 #include <QString>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class QStringDecoder;
 
@@ -26,8 +28,12 @@ public:
     QString decode(int codePage, QByteArrayView bytes);
 
 private:
+    // Nothing when no converter knows the code page.
+    std::optional<QString> convert(int codePage, QByteArrayView bytes);
+#ifndef Q_OS_WIN
     QStringDecoder* decoderFor(int codePage);
     std::map<int, std::unique_ptr<QStringDecoder>> decoders_;
+#endif
 };
 
 }  // namespace rtf

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the cover and menu pictures (bookshelves and a reading-room window) and the program's icon
 (a few of the same books on a shelf) with ImageMagick. Run from the repository root; writes
-assets/portada.jpg (1050x522), assets/menu.jpg (727x1050) and assets/icons/velk-<size>.png.
+assets/portada.jpg (1050x522), assets/menu.jpg (727x1050), assets/icons/velk-<size>.png and every
+size in one Windows icon, assets/icons/velk.ico.
 `draw-pictures.py icon` draws the icon alone."""
 import os, random, subprocess, sys
 
@@ -67,6 +68,8 @@ def icon():
     for size in ICON_SIZES[:-1]:
         subprocess.run(["convert", master, "-resize", f"{size}x{size}", "-strip",
                         f"assets/icons/velk-{size}.png"], check=True)
+    subprocess.run(["convert"] + [f"assets/icons/velk-{size}.png" for size in ICON_SIZES] + ["assets/icons/velk.ico"],
+                   check=True)
 
 if sys.argv[1:] != ["icon"]:
     draw("assets/portada.jpg", 1050, 522, 3, 1818)

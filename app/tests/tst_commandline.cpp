@@ -42,7 +42,7 @@ bool placeAt(const QString& file, const QString& target)
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return false;
     std::error_code linkError;
-    std::filesystem::create_hard_link(file.toStdString(), target.toStdString(), linkError);
+    std::filesystem::create_hard_link(file.toStdU16String(), target.toStdU16String(), linkError);
     return !linkError || QFile::copy(file, target);
 }
 
@@ -50,6 +50,10 @@ QString canonical(const QString& path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath());
 }
+
+// The names of the program and its reader, with the system's suffix for programs.
+const QString kProgramName = QFileInfo(QStringLiteral(VELK_PROGRAM)).fileName();
+const QString kReaderName = QFileInfo(QStringLiteral(VELK_READER)).fileName();
 
 }  // namespace
 
@@ -118,13 +122,7 @@ void CommandLineTest::leavesQtItsOwnOptions_data()
 void CommandLineTest::leavesQtItsOwnOptions()
 {
     QFETCH(QStringList, argv);
-    QList<QByteArray> bytes;
-    std::vector<char*> pointers;
-    for (const QString& a : argv)
-        bytes.append(a.toLocal8Bit());
-    for (QByteArray& b : bytes)
-        pointers.push_back(b.data());
-    QTEST(app::programArguments(int(pointers.size()), pointers.data()), "arguments");
+    QTEST(app::programArguments(argv), "arguments");
 }
 
 void CommandLineTest::readsTheRequest_data()
@@ -244,15 +242,17 @@ void CommandLineTest::programAnswersHelpAndVersion()
     QCOMPARE(run.exitStatus, 0);
 }
 
-// Laid out as the package installs it: bin/velk and its reader among its private files.
+// Laid out as the package installs it: bin/velk and its reader among its private files (beside
+// it on Windows).
 void CommandLineTest::relocatedProgramRunsItsOwnReader()
 {
     QTemporaryDir tree(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../velk-relocated-XXXXXX")));
     QVERIFY(tree.isValid());
-    const QString program = tree.filePath(QStringLiteral("bin/velk"));
-    const QString reader =
-        QDir::cleanPath(tree.filePath(QStringLiteral("bin/" VELK_READER_FROM_PROGRAM "/velk-mdbread")));
-    QVERIFY(reader != tree.filePath(QStringLiteral("bin/velk-mdbread")));
+    const QString program = tree.filePath(QStringLiteral("bin/") + kProgramName);
+    const QString reader = QDir::cleanPath(tree.filePath(QStringLiteral("bin/" VELK_READER_FROM_PROGRAM "/") + kReaderName));
+#ifndef Q_OS_WIN
+    QVERIFY(reader != tree.filePath(QStringLiteral("bin/") + kReaderName));
+#endif
     QVERIFY(placeAt(QStringLiteral(VELK_PROGRAM), program));
     QVERIFY(placeAt(QStringLiteral(VELK_READER), reader));
     const Run run = runProgram(program, {QStringLiteral("--version")});
@@ -265,12 +265,12 @@ void CommandLineTest::versionFailsWithoutTheReader()
 {
     QTemporaryDir tree(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../velk-alone-XXXXXX")));
     QVERIFY(tree.isValid());
-    const QString program = tree.filePath(QStringLiteral("velk"));
+    const QString program = tree.filePath(kProgramName);
     QVERIFY(placeAt(QStringLiteral(VELK_PROGRAM), program));
     const Run run = runProgram(program, {QStringLiteral("--version")});
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, QStringLiteral("VELK " VELK_VERSION "\nNo se puede iniciar el lector de bases de datos de Access («%1»).\n")
-                          .arg(QDir::toNativeSeparators(QFileInfo(tree.path()).canonicalFilePath() + QStringLiteral("/velk-mdbread"))));
+                          .arg(QDir::toNativeSeparators(QFileInfo(tree.path()).canonicalFilePath() + u'/' + kReaderName)));
     QCOMPARE(run.exitStatus, 1);
 }
 

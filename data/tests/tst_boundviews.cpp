@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QDir>
 #include <QTest>
 
 using namespace data;
@@ -281,8 +282,9 @@ private slots:
         QTest::newRow("damaged") << int(jet::Fault::DamagedFile)
             << "No se puede leer la lista de lugares de los libros.\n\nEl archivo «/ruta/VELK.mdb» está dañado.";
         QTest::newRow("no such table") << int(jet::Fault::NoSuchTable)
-            << "No se puede leer la lista de lugares de los libros.\n\nEl archivo «/ruta/VELK.mdb» no la tiene "
-               "(CatLib_Lugares): no es el catálogo de la biblioteca o está dañado.";
+            << QStringLiteral("No se puede leer la lista de lugares de los libros.\n\nEl archivo «%1» no la tiene "
+                              "(CatLib_Lugares): no es el catálogo de la biblioteca o está dañado.")
+                   .arg(QDir::toNativeSeparators(QStringLiteral("/ruta/VELK.mdb")));
     }
     void openAllNamesTheFailingSource()
     {

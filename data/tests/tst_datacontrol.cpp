@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -333,7 +334,7 @@ private slots:
         dc.setDatabaseName(QStringLiteral("/no/existe/VELK.mdb"));
         const auto refreshed = dc.refresh();
         QVERIFY(!refreshed);
-        QCOMPARE(refreshed.error().message, QStringLiteral("No se encuentra el archivo «/no/existe/VELK.mdb»."));
+        QCOMPARE(refreshed.error().message, QStringLiteral("No se encuentra el archivo «%1».").arg(QDir::toNativeSeparators(QStringLiteral("/no/existe/VELK.mdb"))));
         QCOMPARE(dc.absolutePosition(), -1);
     }
 };

@@ -6,6 +6,7 @@
 #include "TableCache.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -264,6 +265,30 @@ private slots:
         const auto details = load(nwind, QStringLiteral("Order Details"));
         QVERIFY(details);
         QCOMPARE(details->columnType(details->columnIndex(u"Quantity")), ColumnType::Integer);
+    }
+
+    // The catalogue is found and read whatever the names of the folders that lead to it; on Windows
+    // the Greek name is one that the Western ANSI code page cannot spell.
+    void folderOfAnyNameReads_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("Spanish, with blanks") << QStringLiteral("Archivos de programa/VELK/Ñandú");
+        QTest::newRow("Greek") << QStringLiteral("Βιβλιοθήκη");
+    }
+    void folderOfAnyNameReads()
+    {
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(folder));
+        const QString copy = QDir(dir.filePath(folder)).filePath(QStringLiteral("VELK.mdb"));
+        QVERIFY(QFile::copy(fixture("velk-sample.mdb"), copy));
+        const auto read = loadTable(copy, QStringLiteral("Libros"));
+        QVERIFY2(read.has_value(), qPrintable(read.error().message));
+        QCOMPARE(read.value()->rowCount(), libros->rowCount());
+        const int title = libros->columnIndex(u"Título");
+        for (int row = 0; row < libros->rowCount(); ++row)
+            QCOMPARE(read.value()->value(row, title), libros->value(row, title));
     }
 
     void fileLeftUntouched()

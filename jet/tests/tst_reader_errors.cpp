@@ -18,6 +18,14 @@ using namespace readerfixtures;
 namespace {
 
 const QString kDamaged = QStringLiteral("no es una base de datos de Access o está dañado");
+
+// Long enough for a reader in its place to start and say what it says, short enough for a test: a
+// Windows program takes longer to start, under wine longer again.
+#ifdef Q_OS_WIN
+constexpr int kTimeLimitMs = 2000;
+#else
+constexpr int kTimeLimitMs = 300;
+#endif
 const QString kTimedOut = QStringLiteral("no terminó a tiempo");
 
 // A whole stream of a table "Siglas" of one text column, in three chunks of ten cells "AB":
@@ -206,13 +214,13 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
-        QTest::newRow("crash") << "/bin/sh" << QStringList{"-c", "kill -SEGV $$"} << kDamaged;
-        QTest::newRow("garbage") << "/bin/sh" << QStringList{"-c", "head -c 100000 /dev/urandom"} << kDamaged;
-        QTest::newRow("endless garbage") << "/usr/bin/yes" << QStringList{} << kDamaged;
-        QTest::newRow("silent success") << "/bin/true" << QStringList{} << kDamaged;
-        QTest::newRow("hang") << "/bin/sh" << QStringList{"-c", "exec sleep 60"} << kTimedOut;
-        QTest::newRow("hang after a start")
-            << "/bin/sh" << QStringList{"-c", "printf VELKMDB2; exec sleep 60"} << kTimedOut;
+        const QString standIn = QStringLiteral(VELK_READER_STANDIN);
+        QTest::newRow("crash") << standIn << QStringList{"crash"} << kDamaged;
+        QTest::newRow("garbage") << standIn << QStringList{"garbage", "100000"} << kDamaged;
+        QTest::newRow("endless garbage") << standIn << QStringList{"endless"} << kDamaged;
+        QTest::newRow("silent success") << standIn << QStringList{"exit"} << kDamaged;
+        QTest::newRow("hang") << standIn << QStringList{"hang"} << kTimedOut;
+        QTest::newRow("hang after a start") << standIn << QStringList{"print", "VELKMDB2", "hang"} << kTimedOut;
         QTest::newRow("missing program") << "/no/such/velk-mdbread" << QStringList{}
                                          << QStringLiteral("No se puede iniciar el lector");
     }
@@ -223,7 +231,7 @@ private slots:
         QFETCH(QString, message);
         ReaderProcess reader;
         reader.setCommand(program, arguments);
-        reader.setTimeLimit(300);
+        reader.setTimeLimit(kTimeLimitMs);
         const auto read = reader.readTable(fixture("velk-sample.mdb"), QStringLiteral("Libros"));
         QVERIFY(!read.has_value());
         QVERIFY2(read.error().message.contains(message), qPrintable(read.error().message));
@@ -253,9 +261,9 @@ private slots:
         QCOMPARE(stream.size(), kStreamBytes);
         const QString sent = scratch(QStringLiteral("flujo.bin"), stream.left(bytesSent));
         ReaderProcess reader;
-        reader.setCommand(QStringLiteral("/bin/sh"),
-                          {QStringLiteral("-c"), QStringLiteral("cat '%1'; %2").arg(sent, silent ? "exec sleep 60" : "exit 0")});
-        reader.setTimeLimit(300);
+        reader.setCommand(QStringLiteral(VELK_READER_STANDIN),
+                          {QStringLiteral("send"), sent, silent ? QStringLiteral("hang") : QStringLiteral("exit")});
+        reader.setTimeLimit(kTimeLimitMs);
         const auto read = reader.readTable(fixture("velk-sample.mdb"), QStringLiteral("Siglas"));
         if (message.isEmpty()) {
             QVERIFY2(read.has_value(), qPrintable(read.error().message));

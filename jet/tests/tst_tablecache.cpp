@@ -47,11 +47,19 @@ private slots:
     {
         const auto first = load(QStringLiteral("Siglas"));
         QVERIFY(first);
+        QCOMPARE(load(QStringLiteral("Siglas"), dir.path() + QStringLiteral("/./VELK.mdb")), first);
         const QString link = dir.filePath(QStringLiteral("enlace.mdb"));
         QFile::remove(link);
+#ifdef Q_OS_WIN
+        // QFile::link makes a shortcut on Windows, which leads to the file only in Explorer.
+        std::error_code error;
+        std::filesystem::create_symlink(path.toStdU16String(), link.toStdU16String(), error);
+        if (error)
+            QSKIP("Windows lets only administrators, and anyone in developer mode, make a symbolic link");
+#else
         QVERIFY(QFile::link(path, link));
+#endif
         QCOMPARE(load(QStringLiteral("Siglas"), link), first);
-        QCOMPARE(load(QStringLiteral("Siglas"), dir.path() + QStringLiteral("/./VELK.mdb")), first);
     }
 
     void replacedFileIsReadAgain()
@@ -63,7 +71,9 @@ private slots:
         const QString fresh = dir.filePath(QStringLiteral("nuevo.mdb"));
         QFile::remove(fresh);
         QVERIFY(QFile::copy(fixture("velk-empty.mdb"), fresh));
-        QVERIFY(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0);
+        std::error_code error;
+        std::filesystem::rename(fresh.toStdU16String(), path.toStdU16String(), error);  // replaces on Windows too
+        QVERIFY2(!error, error.message().c_str());
         const auto after = load(QStringLiteral("Libros"));
         QVERIFY(after);
         QVERIFY(after != before);

@@ -3,6 +3,8 @@
 // inconsistent or oversized is refused without a crash; and the decoder's chunks of a real table
 // add up to the same table whatever their size, with long values read as libmdb reads them.
 #include "MdbDecoder.h"
+#include "AccessFile.h"
+#include "ReaderExit.h"
 #include "WireFormat.h"
 #include "WireReader.h"
 
@@ -166,24 +168,25 @@ struct Decoded {
 Decoded decodedInChunks(const QString& fixture, const QString& tableName, std::uint64_t rows, std::uint64_t textBytes,
                         bool inPlace = true)
 {
-    QFile source(QStringLiteral(VELK_TESTDATA "/") + fixture);
-    if (!source.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = source.readAll();
-    MdbHandle* mdb = mdb_open_buffer(bytes.data(), std::size_t(bytes.size()), MDB_NOFLAGS);
-    if (!mdb)
+    const QString path = QStringLiteral(VELK_TESTDATA "/") + fixture;
+#ifdef _WIN32
+    const NativePath native = path.toStdWString();
+#else
+    const NativePath native = QFile::encodeName(path).toStdString();
+#endif
+    AccessFile source;
+    if (source.open(native) != ReaderExit::Ok)
         return {};
     QTemporaryFile file;
     int chunks = 0;
     bool ok = file.open();
     if (ok) {
-        MdbDecoder decoder(mdb, inPlace ? bytes.constData() : nullptr, std::uint64_t(bytes.size()));
+        MdbDecoder decoder(source.handle(), inPlace ? source.bytes() : nullptr, source.size());
         decoder.setChunkSize(rows, textBytes);
         CountedChunks out(file.handle());
         ok = decoder.decode(tableName.toStdString(), out) == DecodeStatus::Ok;
         chunks = out.chunks;
     }
-    mdb_close(mdb);
     if (!ok)
         return {};
     file.seek(0);

@@ -16,6 +16,21 @@ inline bool havePdfToText()
 }
 inline const char* const kNoPdfToText = "pdftotext (poppler-utils) is missing: tools/install-deps.sh installs it";
 
+// Where a test function needs pdftotext. The Windows build is tested under wine, where there is no
+// pdftotext.exe, and the Linux one cannot serve: a Linux program that wine starts for a Windows
+// program hands nothing back through its pipes and never shows its end. There the check is skipped
+// unless a Windows pdftotext.exe (poppler) is on the PATH.
+#ifdef Q_OS_WIN
+#define VELK_REQUIRE_PDFTOTEXT()                                                                                      \
+    do {                                                                                                               \
+        if (!reports::testing::havePdfToText())                                                                        \
+            QSKIP("no pdftotext.exe on the PATH to read the PDF back (under wine the Linux one cannot answer a "      \
+                  "Windows program)");                                                                                 \
+    } while (false)
+#else
+#define VELK_REQUIRE_PDFTOTEXT() QVERIFY2(reports::testing::havePdfToText(), reports::testing::kNoPdfToText)
+#endif
+
 enum class TextOrder {
     Reading,  // as a reader would take it in (columns apart)
     Drawn,    // in the order the page draws its texts

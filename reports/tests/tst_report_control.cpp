@@ -220,7 +220,7 @@ void ReportControlTest::failuresGiveTheirMessageAndNothingElse()
     QCOMPARE(control.runCount(), 1);
     QVERIFY(!control.preview());
     QCOMPARE(messages_.size(), 1);
-    const QString expected = message.contains(QStringLiteral("%1")) ? message.arg(path) : message;
+    const QString expected = message.contains(QStringLiteral("%1")) ? message.arg(QDir::toNativeSeparators(path)) : message;
     QVERIFY2(messages_.first().text.startsWith(expected), qPrintable(messages_.first().text));
     QCOMPARE(messages_.first().title, booksTitle);
     QCOMPARE(messages_.first().icon, forms::MessageIcon::Warning);
@@ -256,12 +256,14 @@ void ReportControlTest::printingWithoutPrinterSaysSoAndSavingStillWorks()
     QVERIFY(preview->savePdfTo(pdf));
     QCOMPARE(messages_.size(), 1);
     QVERIFY(QFile::exists(pdf));
-    QVERIFY2(testing::havePdfToText(), testing::kNoPdfToText);
-    QVERIFY(testing::flattened(testing::pdfPages(pdf).join(u' ')).contains(QStringLiteral("N° ficha: 57")));
 
-    QVERIFY(!preview->savePdfTo(QStringLiteral("/no/existe/carpeta/informe.pdf")));
+    const QString nowhere = QStringLiteral("/no/existe/carpeta/informe.pdf");
+    QVERIFY(!preview->savePdfTo(nowhere));
     QCOMPARE(messages_.size(), 2);
-    QCOMPARE(messages_.last().text, QStringLiteral("No se puede escribir el archivo PDF «/no/existe/carpeta/informe.pdf»."));
+    QCOMPARE(messages_.last().text, QStringLiteral("No se puede escribir el archivo PDF «%1».").arg(QDir::toNativeSeparators(nowhere)));
+
+    VELK_REQUIRE_PDFTOTEXT();
+    QVERIFY(testing::flattened(testing::pdfPages(pdf).join(u' ')).contains(QStringLiteral("N° ficha: 57")));
 }
 
 QTEST_MAIN(ReportControlTest)

@@ -221,8 +221,8 @@ void ReportFileTest::refusesMalformedFiles()
     const auto def = parseReportFile(contents, path);
     QVERIFY(!def.has_value());
     const QString expectedStart = line > 0
-                                      ? QStringLiteral("El archivo de informe «%1» no es válido, línea %2: ").arg(path).arg(line)
-                                      : QStringLiteral("El archivo de informe «%1» no es válido: ").arg(path);
+                                      ? QStringLiteral("El archivo de informe «%1» no es válido, línea %2: ").arg(QDir::toNativeSeparators(path)).arg(line)
+                                      : QStringLiteral("El archivo de informe «%1» no es válido: ").arg(QDir::toNativeSeparators(path));
     QVERIFY2(def.error().message.startsWith(expectedStart), qPrintable(def.error().message));
     QVERIFY2(def.error().message.contains(problem), qPrintable(def.error().message));
 }
@@ -234,20 +234,25 @@ void ReportFileTest::refusesMissingAndUnreadableFiles()
     const QString missing = dir.filePath("FichLibro.rpt");
     auto def = loadReportFile(missing);
     QVERIFY(!def.has_value());
-    QCOMPARE(def.error().message, QStringLiteral("No se encuentra el archivo de informe «%1».").arg(missing));
+    QCOMPARE(def.error().message, QStringLiteral("No se encuentra el archivo de informe «%1».").arg(QDir::toNativeSeparators(missing)));
 
-    // The names keep their case: a file of another case is another file.
+    // The names keep their case as the file system does: on Linux a file of another case is
+    // another file, on Windows the same one.
     QFile lower(dir.filePath("fichlibro.rpt"));
     QVERIFY(lower.open(QIODevice::WriteOnly));
     lower.write(head + "línea: Autor: | Autor\n");
     lower.close();
+#ifdef Q_OS_WIN
+    QVERIFY(loadReportFile(missing).has_value());
+#else
     QVERIFY(!loadReportFile(missing).has_value());
+#endif
     QVERIFY(loadReportFile(lower.fileName()).has_value());
 
     QVERIFY(QDir(dir.path()).mkdir("carpeta.rpt"));
     def = loadReportFile(dir.filePath("carpeta.rpt"));
     QVERIFY(!def.has_value());
-    QVERIFY2(def.error().message.startsWith(QStringLiteral("No se puede leer el archivo de informe «%1»").arg(dir.filePath("carpeta.rpt"))),
+    QVERIFY2(def.error().message.startsWith(QStringLiteral("No se puede leer el archivo de informe «%1»").arg(QDir::toNativeSeparators(dir.filePath("carpeta.rpt")))),
              qPrintable(def.error().message));
 
     if (lower.setPermissions(QFileDevice::Permissions{}) && !lower.open(QIODevice::ReadOnly)) {

@@ -115,7 +115,7 @@ void ReportOutputTest::previewPagesAreThePagesOfThePdf_data()
 
 void ReportOutputTest::previewPagesAreThePagesOfThePdf()
 {
-    QVERIFY2(havePdfToText(), kNoPdfToText);
+    VELK_REQUIRE_PDFTOTEXT();
     QFETCH(QString, report);
     QFETCH(QString, formula);
     QString error;

@@ -56,7 +56,7 @@ private:
 
 void ReportRenderingTest::initTestCase()
 {
-    QVERIFY2(havePdfToText(), kNoPdfToText);
+    VELK_REQUIRE_PDFTOTEXT();
     QVERIFY(dir_.isValid());
     forms::setMessageSink([this](const forms::Message& m) { messages_ << m.text; });
 }

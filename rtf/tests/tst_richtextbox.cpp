@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 using namespace rtftest;
@@ -180,7 +180,9 @@ void TestRichTextBox::changedDocumentIsParsedAgain()
         // Another file put in its place, as a save does: only its identity differs.
         const QString fresh = folder.filePath(u"nuevo.rtf"_qs);
         QVERIFY(writeDocument(fresh, "{\\rtf1\\ansi Segunda.\\par}"));
-        QVERIFY(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0);
+        std::error_code error;
+        std::filesystem::rename(fresh.toStdU16String(), path.toStdU16String(), error);  // replaces on Windows too
+        QVERIFY2(!error, error.message().c_str());
     }
     rtf::RichTextBox second(path);
     QVERIFY(second.loadFile());

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QDir>
 #include <QTest>
 
 using namespace forms;
@@ -182,7 +183,7 @@ private slots:
         QVERIFY(!loadScreen(screens::kLocationCodes));
         QVERIFY(!ScreenRegistry::instance().isLoaded(screens::kLocationCodes));
         QCOMPARE(messages_.size(), 1);
-        QVERIFY2(messages_.first().text.contains(missing), qPrintable(messages_.first().text));
+        QVERIFY2(messages_.first().text.contains(QDir::toNativeSeparators(missing)), qPrintable(messages_.first().text));
     }
 };
 

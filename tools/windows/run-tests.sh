@@ -14,7 +14,9 @@ set -eu
 build=$(cd "$1" && pwd)
 sdk=$(cd "$2" && pwd)
 results=$build/test-results
-export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# wine's debugger is left out (winedbg.exe=d): a program that crashes ends at once, as on a
+# Windows without crash reports.
+export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEPATH="$sdk/qt6/bin;$sdk/mdbtools/bin;$sdk/runtime"
 export VELK_TEST_RESULTS="$results" VELK_TEST_TIMEOUT="${VELK_TEST_TIMEOUT:-600}"
 

@@ -1,0 +1,69 @@
+#!/bin/sh
+# Installs VELK with its installer in a fresh wine prefix and uses the installed program on the
+# windows platform under Xvfb, with openbox, as its owner would: the cover, the menu, a search on
+# the books screen, the print preview of the selection; then `velk.exe CARPETA` on a copy of the
+# sample in a folder with a non-ASCII name. Saves a picture of the screen at each step, to look at.
+#   tools/windows/try-installed.sh <velk-setup-VERSION.exe> <folder for the pictures>
+# Needs `tools/windows/install-deps.sh screens`. The clicks go to places in the screens' layout.
+set -eu
+setup=$(realpath "$1")
+mkdir -p "$2"
+shots=$(realpath "$2")
+work=$(mktemp -d)
+export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d" LC_ALL=C.UTF-8
+unset WINEPATH
+display=:$((60 + $$ % 30))
+Xvfb "$display" -screen 0 1280x1024x24 > /dev/null 2>&1 &
+xvfb=$!
+trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+export DISPLAY="$display"
+sleep 1
+openbox > /dev/null 2>&1 &
+
+wineboot --init > /dev/null 2>&1
+wine "$setup" /S
+wineserver --wait
+program='C:\Program Files\VELK\bin\velk.exe'
+
+shot() {
+    sleep "$2"
+    import -window root "$shots/$1.png"
+    echo "$shots/$1.png: $(xdotool search --onlyvisible --name VELK getwindowname %@ 2>/dev/null | tr '\n' '|')"
+}
+
+# Clicks at a place inside the window whose title is given.
+click() {
+    window=$(xdotool search --onlyvisible --name "$1" | head -n 1)
+    xdotool mousemove --window "$window" "$2" "$3" click 1
+}
+
+to_books() {
+    click "Biblioteca personal" 79 547  # Ir al menú
+    shot "$1-menu" 4
+    click "VELK - Menú" 75 168          # Libros
+    shot "$1-libros" 6
+}
+
+echo "-- la carpeta fija"
+wine "$program" > "$work/velk.log" 2>&1 &
+shot 1-portada 12
+to_books 2
+click "VELK - Libros" 158 175           # Título
+click "VELK - Libros" 474 176
+xdotool type --delay 80 historia
+click "VELK - Libros" 497 476           # Realizar consulta
+shot 3-libros-historia 6
+click "VELK - Libros" 601 540           # Imprimir
+shot 4-vista-previa 10
+wineserver -k
+
+echo "-- velk.exe CARPETA, en una carpeta Ñandú"
+datadir=$(winepath -u 'C:\Archivos de programa\VELK')
+mkdir -p "$datadir/Ñandú"
+cp "$datadir/VELK.mdb" "$datadir"/*.rpt "$datadir"/*.rtf "$datadir/Ñandú/"
+wine "$program" 'C:\Archivos de programa\VELK\Ñandú' > "$work/velk.log" 2>&1 &
+shot 5-nandu-portada 12
+to_books 5-nandu
+click "VELK - Libros" 497 476           # Realizar consulta, sin criterios: todos
+shot 5-nandu-todos 6
+wineserver -k
