@@ -10,6 +10,8 @@
 # release (qtbase-everywhere-src-6.4.2.tar.xz), and mdbtools' release (mdbtools-1.0.1.tar.xz or
 # .tar.gz). PREFIX must not exist yet or be empty. Work files go to $VELK_SDK_WORK (by default a
 # folder beside PREFIX), which is removed when everything succeeded. About 45 minutes on 2 cores.
+# With VELK_SDK_RESUME=1, a Qt build tree left in the work folder by an interrupted run is
+# continued (ninja picks up where it stopped) instead of starting again from the sources.
 # Needs (Debian 12): g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools cmake
 # ninja-build pkg-config autoconf automake libtool dpkg-dev qt6-base-dev-tools fonts-dejavu-core.
 set -eu
@@ -33,12 +35,20 @@ host_moc=/usr/lib/qt6/libexec/moc
   || { echo "the host Qt tools ($host_moc) must be Qt $qt_version, like the target Qt" >&2; exit 1; }
 
 step() { echo "== $(date +%H:%M:%S) $*"; }
-rm -rf "$work"
-mkdir -p "$work"
+qt_src=$work/qtbase-$qt_version
+if [ "${VELK_SDK_RESUME:-0}" = 1 ] && [ -f "$work/build-qtbase/build.ninja" ]; then
+  step "continuing the qtbase build left in $work"
+  resume=1
+else
+  resume=0
+  rm -rf "$work"
+  mkdir -p "$work"
+fi
 
 # --- Qt sources -----------------------------------------------------------------------------
-qt_src=$work/qtbase-$qt_version
-if [ -f "$src/qt6-base_$qt_version+dfsg-10.dsc" ]; then
+if [ $resume = 1 ]; then
+  :
+elif [ -f "$src/qt6-base_$qt_version+dfsg-10.dsc" ]; then
   step "unpacking Debian's qt6-base $qt_version+dfsg-10 with its patches"
   command -v dpkg-source >/dev/null || { echo "missing tool: dpkg-source (dpkg-dev)" >&2; exit 1; }
   dpkg-source --no-check -x "$src/qt6-base_$qt_version+dfsg-10.dsc" "$qt_src" >/dev/null
@@ -52,12 +62,13 @@ elif [ -f "$src/qtbase-everywhere-src-$qt_version.tar.xz" ]; then
 else
   echo "no qtbase $qt_version source in $src" >&2; exit 1
 fi
-for p in "$here"/patches/qtbase-$qt_version-*.patch; do
+[ $resume = 1 ] || for p in "$here"/patches/qtbase-$qt_version-*.patch; do
   patch -d "$qt_src" -p1 --forward --quiet < "$p"
 done
 
 # --- Qt -------------------------------------------------------------------------------------
-step "configuring qtbase"
+[ $resume = 1 ] || step "configuring qtbase"
+[ $resume = 1 ] || \
 NO_WINE_EMULATOR=1 nice -n 19 cmake -G Ninja -S "$qt_src" -B "$work/build-qtbase" \
   -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-qtbuild.cmake" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
@@ -71,7 +82,7 @@ NO_WINE_EMULATOR=1 nice -n 19 cmake -G Ninja -S "$qt_src" -B "$work/build-qtbase
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF \
   -DFEATURE_system_jpeg=OFF -DFEATURE_system_doubleconversion=OFF >"$work/configure-qtbase.log"
 step "building qtbase (the long part)"
-nice -n 19 cmake --build "$work/build-qtbase" -j "$jobs" >"$work/build-qtbase.log"
+nice -n 19 cmake --build "$work/build-qtbase" -j "$jobs" >>"$work/build-qtbase.log"
 nice -n 19 cmake --install "$work/build-qtbase" >/dev/null
 # The offscreen platform reads its fonts from Qt's library folder: there is no fontconfig on Windows.
 mkdir -p "$prefix/qt6/lib/fonts"
