@@ -76,10 +76,11 @@ windows: windows-sdk
 	cmake --build $(WIN_BUILD) --target velk-installer
 
 # `make windows`, then the installer in a fresh wine prefix: the owner's files through install,
-# repair, upgrade and removal, and the installed program on a folder with a non-ASCII name. CI
-# passes WIN_SDK_OPTIONAL=1: without the SDK archive it says so and leaves the Linux result standing.
+# repair, upgrade and removal, and the installed program on a folder with a non-ASCII name. Without
+# the SDK archive it says so in one line and succeeds, so that CI's Linux result stands; `make
+# windows` by hand fails instead.
 windows-check:
-	@if [ -n "$(WIN_SDK_OPTIONAL)" ] && [ -n "$(WIN_SDK_ARCHIVE)" ] && [ ! -f "$(WIN_SDK_ARCHIVE)" ]; then \
+	@if [ -n "$(WIN_SDK_ARCHIVE)" ] && [ ! -f "$(WIN_SDK_ARCHIVE)" ]; then \
 	  echo "AVISO: no está el SDK de Windows ($(WIN_SDK_ARCHIVE)): no se compila ni se prueba la versión para Windows."; \
 	else \
 	  $(MAKE) windows && sh packaging/windows/check-installer.sh "$$(ls -t $(WIN_BUILD)/velk-setup-*.exe | head -n 1)"; \
