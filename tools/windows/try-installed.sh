@@ -4,7 +4,9 @@
 # the books screen, the print preview of the selection; then `velk.exe CARPETA` on a copy of the
 # sample in a folder with a non-ASCII name. Saves a picture of the screen at each step, to look at.
 #   tools/windows/try-installed.sh <velk-setup-VERSION.exe> <folder for the pictures>
-# Needs `tools/windows/install-deps.sh screens`. The clicks go to places in the screens' layout.
+# Needs `tools/windows/install-deps.sh screens`. The clicks go to places in the screens' layout
+# (relative to the window's client area); after each, the window expected must be the one in front,
+# or the script stops, so that no picture shows a screen other than the one it is named after.
 set -eu
 setup=$(realpath "$1")
 mkdir -p "$2"
@@ -28,7 +30,17 @@ program='C:\Program Files\VELK\bin\velk.exe'
 shot() {
     sleep "$2"
     import -window root "$shots/$1.png"
-    echo "$shots/$1.png: $(xdotool search --onlyvisible --name VELK getwindowname %@ 2>/dev/null | tr '\n' '|')"
+    echo "$shots/$1.png: $(xdotool getactivewindow getwindowname 2>/dev/null)"
+}
+
+# Waits up to 40 s for the window whose title is given to be in front.
+expect() {
+    for _ in $(seq 40); do
+        xdotool getactivewindow getwindowname 2>/dev/null | grep -q "$1" && return 0
+        sleep 1
+    done
+    echo "FALLO: no se abrió la ventana «$1»; delante está «$(xdotool getactivewindow getwindowname 2>/dev/null)»" >&2
+    exit 1
 }
 
 # Clicks at a place inside the window whose title is given.
@@ -38,23 +50,28 @@ click() {
 }
 
 to_books() {
-    click "Biblioteca personal" 79 547  # Ir al menú
-    shot "$1-menu" 4
-    click "VELK - Menú" 75 168          # Libros
-    shot "$1-libros" 6
+    expect "Biblioteca personal"
+    click "Biblioteca personal" 79 567  # Ir al menú
+    expect "VELK - Menú"
+    shot "$1-menu" 2
+    click "VELK - Menú" 76 186          # Libros
+    expect "VELK - Libros"
+    shot "$1-libros" 3
 }
 
 echo "-- la carpeta fija"
 wine "$program" > "$work/velk.log" 2>&1 &
-shot 1-portada 12
+expect "Biblioteca personal"
+shot 1-portada 2
 to_books 2
-click "VELK - Libros" 158 175           # Título
-click "VELK - Libros" 474 176
+click "VELK - Libros" 159 194           # Título
+click "VELK - Libros" 475 195
 xdotool type --delay 80 historia
-click "VELK - Libros" 497 476           # Realizar consulta
+click "VELK - Libros" 498 496           # Realizar consulta
 shot 3-libros-historia 6
-click "VELK - Libros" 601 540           # Imprimir
-shot 4-vista-previa 10
+click "VELK - Libros" 602 560           # Imprimir
+expect "Impresión de fichas"
+shot 4-vista-previa 6
 wineserver -k
 
 echo "-- velk.exe CARPETA, en una carpeta Ñandú"
@@ -62,8 +79,9 @@ datadir=$(winepath -u 'C:\Archivos de programa\VELK')
 mkdir -p "$datadir/Ñandú"
 cp "$datadir/VELK.mdb" "$datadir"/*.rpt "$datadir"/*.rtf "$datadir/Ñandú/"
 wine "$program" 'C:\Archivos de programa\VELK\Ñandú' > "$work/velk.log" 2>&1 &
-shot 5-nandu-portada 12
+expect "Biblioteca personal"
+shot 5-nandu-portada 2
 to_books 5-nandu
-click "VELK - Libros" 497 476           # Realizar consulta, sin criterios: todos
+click "VELK - Libros" 498 496           # Realizar consulta, sin criterios: todos
 shot 5-nandu-todos 6
 wineserver -k
