@@ -38,7 +38,14 @@ makensis -V1 -DVERSION="$version.1" -DSTAGE="$work/next-stage" -DDATADIR="$datad
     -DFILELIST="$build/windows-installed-files.nsh" -DICON="$here/../../assets/icons/velk.ico" -DOUTFILE="$next" \
     "$here/velk-setup.nsi"
 
-wineboot --init > /dev/null 2>&1
+# A prefix where nothing was installed or run: a copy of the one wineboot made for the tests of
+# `make windows` (tools/windows/run-tests.sh), or a new one.
+if [ -f "$build/wine-fresh/system.reg" ]; then
+    rmdir "$WINEPREFIX" 2>/dev/null || true
+    cp -a "$build/wine-fresh" "$WINEPREFIX"
+else
+    wineboot --init > /dev/null 2>&1
+fi
 wineserver --wait
 folder=$(winepath -u "$datadir")
 program=$(winepath -u 'C:\Program Files\VELK')

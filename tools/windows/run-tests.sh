@@ -20,8 +20,17 @@ export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=
 export WINEPATH="$sdk/qt6/bin;$sdk/mdbtools/bin;$sdk/runtime"
 export VELK_TEST_RESULTS="$results" VELK_TEST_TIMEOUT="${VELK_TEST_TIMEOUT:-600}"
 
+# A prefix just made by wineboot (half a minute), kept as BUILD_DIR/wine-fresh: the tests' prefix
+# is a copy of it, and so is the fresh prefix of packaging/windows/check-installer.sh.
+fresh=$build/wine-fresh
+if [ ! -f "$fresh/system.reg" ]; then
+  rm -rf "$fresh"
+  WINEPREFIX="$fresh" wineboot --init >/dev/null 2>&1
+  WINEPREFIX="$fresh" wineserver --wait
+fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot --init >/dev/null 2>&1
+  rm -rf "$WINEPREFIX"
+  cp -a "$fresh" "$WINEPREFIX"
   wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1
   wineserver --wait
 fi
