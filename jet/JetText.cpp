@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -105,10 +106,17 @@ private:
     char16_t high_ = 0;
 };
 
-bool isMultiByteCodePage(int codePage)
+// The code pages of one byte a character that Access writes in Jet 3 files.
+constexpr std::array<int, 10> kCodePages = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+
+bool isKnownCodePage(int codePage)
 {
-    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950
-        || codePage == 1361 || codePage == 65001;
+    return std::find(kCodePages.begin(), kCodePages.end(), codePage) != kCodePages.end();
+}
+
+std::string iconvName(int codePage)
+{
+    return "CP" + std::to_string(codePage);
 }
 
 }  // namespace
@@ -151,9 +159,8 @@ void appendJet4Text(std::string_view bytes, std::string& out)
 bool CodePage::load(int codePage)
 {
     bool loaded = false;
-    if (codePage > 0 && !isMultiByteCodePage(codePage)) {
-        const std::string name = "CP" + std::to_string(codePage);
-        iconv_t cd = iconv_open("UTF-8", name.c_str());
+    if (isKnownCodePage(codePage)) {
+        iconv_t cd = iconv_open("UTF-8", iconvName(codePage).c_str());
         if (cd != iconv_t(-1)) {
             loaded = true;
             for (int b = 0; b < 256; ++b) {
@@ -179,6 +186,22 @@ bool CodePage::load(int codePage)
     if (!loaded && codePage != 1252)
         load(1252);
     return loaded;
+}
+
+void CodePage::keepConvertersLoaded(bool jet3)
+{
+    // The first conversion opened loads the system's index of converters; each converter stays
+    // loaded while one of its uses is open, so these are never closed.
+    [[maybe_unused]] static const iconv_t unicode = iconv_open("UCS-2LE", "UTF-8");  // libmdb's, Jet 4
+    if (!jet3)
+        return;
+    [[maybe_unused]] static const std::array<iconv_t, kCodePages.size() + 1> codePages = [] {
+        std::array<iconv_t, kCodePages.size() + 1> converters{};
+        for (std::size_t i = 0; i < kCodePages.size(); ++i)
+            converters[i] = iconv_open("UTF-8", iconvName(kCodePages[i]).c_str());
+        converters.back() = iconv_open("CP1252", "UTF-8");  // libmdb's, Jet 3
+        return converters;
+    }();
 }
 
 void CodePage::append(std::string_view bytes, std::string& out) const

@@ -118,6 +118,14 @@ MdbDecoder::MdbDecoder(MdbHandle* mdb, const void* file, std::uint64_t fileBytes
 
 MdbDecoder::~MdbDecoder() = default;
 
+void MdbDecoder::loadSystemData(const void* file, std::uint64_t fileBytes)
+{
+    constexpr std::size_t kVersionField = 0x14;  // where libmdb reads it, as a 32-bit number
+    const auto* header = static_cast<const unsigned char*>(file);
+    const bool jet3 = fileBytes >= kVersionField + 4 && load<std::uint32_t>(header + kVersionField) == MDB_VER_JET3;
+    CodePage::keepConvertersLoaded(jet3);
+}
+
 std::vector<std::string> MdbDecoder::tableNames() const
 {
     std::vector<std::string> names;

@@ -3,6 +3,7 @@
 #include "Faults.h"
 
 #include "ReaderExit.h"
+#include "ReaderLaunch.h"
 #include "ReaderProgram.h"
 #include "WireReader.h"
 
@@ -18,6 +19,14 @@ namespace {
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+core::Error unconfined(const QString& databasePath)
+{
+    return fault(Fault::ReaderUnavailable,
+                 QStringLiteral("No se ha leído el archivo «%1»: el lector de bases de datos de Access no puede aislarse del "
+                                "resto del equipo en este sistema, y sin ese aislamiento no lee ningún archivo.")
+                     .arg(shown(databasePath)));
 }
 
 class ProcessSource : public ByteSource {
@@ -109,11 +118,7 @@ core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QStrin
         return folderInstead(databasePath);
 
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"MDBOPTS", "MDBICONV", "MDB_JET3_CHARSET", "MDBPATH"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    process.setProcessEnvironment(environment);
+    ReaderLaunch launch(process, file.size());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program_, leadingArguments_ + QStringList{file.absoluteFilePath(), tableName},
@@ -121,6 +126,8 @@ core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QStrin
     if (!process.waitForStarted())
         return fault(Fault::ReaderUnavailable,
                      QStringLiteral("No se puede iniciar el lector de bases de datos de Access («%1»).").arg(shown(program_)));
+    if (!launch.confine())
+        return unconfined(databasePath);
 
     const QDeadlineTimer deadline(timeLimitFor(file.size()));
     ProcessSource source(process, deadline);
@@ -151,6 +158,8 @@ core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QStrin
             return missingFile(databasePath);
         case ReaderExit::FileUnreadable:
             return fault(Fault::UnreadableFile, QStringLiteral("No se puede leer el archivo «%1».").arg(shown(databasePath)));
+        case ReaderExit::Unconfined:
+            return unconfined(databasePath);
         case ReaderExit::NoSuchTable:
             // Either another database or a damaged catalogue: the file cannot tell which.
             return fault(Fault::NoSuchTable,

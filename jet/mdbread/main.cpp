@@ -1,7 +1,9 @@
 // velk-mdbread: decodes one table of an Access file and writes it to standard output in the
 // wire format of WireFormat.h, a chunk of rows at a time as they are decoded. VELK runs it as a
 // child process, so that a damaged file that makes libmdb crash or loop takes down only this
-// process.
+// process; and once the file is open the reader confines itself (Sandbox.h), so that a file
+// crafted to take libmdb over can do nothing but write to the pipe. Its output must be a pipe:
+// the confined reader may write no file.
 //
 //   velk-mdbread <file> <table>     the table, as the wire format
 //   velk-mdbread --version          one line: the program and its version
@@ -9,6 +11,7 @@
 // Exit status: see ReaderExit.h.
 #include "MdbDecoder.h"
 #include "ReaderExit.h"
+#include "Sandbox.h"
 #include "WireFormat.h"
 
 #include <csignal>
@@ -87,6 +90,9 @@ int run(const char* path, const char* tableName)
     FileBytes bytes;
     if (!bytes.open(path, std::size_t(info.st_size)))
         return jet::ReaderExit::FileUnreadable;
+    jet::MdbDecoder::loadSystemData(bytes.data(), bytes.size());
+    if (!jet::sandbox::confine(bytes.size()))
+        return jet::ReaderExit::Unconfined;
     MdbHandle* mdb = mdb_open_buffer(bytes.data(), bytes.size(), MDB_NOFLAGS);
     if (!mdb)
         return jet::ReaderExit::NotAccess;

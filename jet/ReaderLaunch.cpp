@@ -1,0 +1,108 @@
+#include "ReaderLaunch.h"
+
+#include "Sandbox.h"
+
+#ifdef Q_OS_WIN
+#include "ReaderJob.h"
+#else
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace jet {
+
+namespace {
+
+#ifdef Q_OS_WIN
+// Where the reader's libraries are found (the MSYS2 shell lists them in PATH), and the system's
+// own folder, without which parts of Windows refuse to start.
+const char* const kPassedOn[] = {"PATH", "SystemRoot"};
+#else
+const char* const kPassedOn[] = {"LD_LIBRARY_PATH"};
+#endif
+#ifdef VELK_SANITIZE
+// The sanitizer build reports the reader's faults as the tests ask VELK to report its own.
+const char* const kSanitizerOptions[] = {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"};
+#endif
+
+#ifndef Q_OS_WIN
+// In the child between fork and exec: only calls safe there. Standard input, output and error
+// are the reader's; every other descriptor is closed when the reader's program starts.
+void closeOnExecBeyondStandard()
+{
+    if (::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    rlimit open {};
+    const rlim_t last = ::getrlimit(RLIMIT_NOFILE, &open) == 0 && open.rlim_cur != RLIM_INFINITY ? open.rlim_cur : 65536;
+    for (rlim_t fd = 3; fd < last && fd < 65536; ++fd)
+        ::fcntl(int(fd), F_SETFD, FD_CLOEXEC);
+}
+#endif
+
+}  // namespace
+
+#ifdef Q_OS_WIN
+struct ReaderLaunch::Job {
+    InheritedHandles handles;
+    ReaderJob job;
+};
+#endif
+
+ReaderLaunch::ReaderLaunch(QProcess& process, qint64 fileBytes) : process_(process), fileBytes_(fileBytes)
+{
+    process.setProcessEnvironment(environment());
+#ifdef Q_OS_WIN
+    job_ = std::make_unique<Job>();
+    process.setCreateProcessArgumentsModifier([job = job_.get()](QProcess::CreateProcessArguments* arguments) {
+        // Started suspended, so that nothing of it runs before it is in its job.
+        arguments->flags |= CREATE_SUSPENDED;
+        if (job->handles.build(*arguments->startupInfo)) {
+            arguments->flags |= EXTENDED_STARTUPINFO_PRESENT;
+            arguments->startupInfo = job->handles.startupInfo();
+        }
+    });
+#else
+    process.setChildProcessModifier(closeOnExecBeyondStandard);
+#endif
+}
+
+ReaderLaunch::~ReaderLaunch() = default;
+
+bool ReaderLaunch::confine()
+{
+#ifdef Q_OS_WIN
+    const sandbox::Bounds bounds = sandbox::boundsFor(std::uint64_t(fileBytes_));
+    // On Windows the reader holds a copy of the file, beside what the program itself commits.
+    const std::uint64_t memory = ReaderJob::kProgramBytes + std::uint64_t(fileBytes_) + bounds.workingBytes;
+    if (job_->handles.built() && job_->job.hold(DWORD(process_.processId()), memory))
+        return true;
+    process_.kill();
+    process_.waitForFinished(-1);
+    return false;
+#else
+    (void)fileBytes_;  // the reader bounds itself (Sandbox.h)
+    return true;
+#endif
+}
+
+QProcessEnvironment ReaderLaunch::environment()
+{
+    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    const auto passOn = [&](const char* name) {
+        const QString key = QString::fromLatin1(name);
+        if (own.contains(key))
+            environment.insert(key, own.value(key));
+    };
+    for (const char* name : kPassedOn)
+        passOn(name);
+#ifdef VELK_SANITIZE
+    for (const char* name : kSanitizerOptions)
+        passOn(name);
+#endif
+    return environment;
+}
+
+}  // namespace jet
