@@ -26,6 +26,27 @@ const char* const kPassedOn[] = {"LD_LIBRARY_PATH"};
 const char* const kSanitizerOptions[] = {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"};
 #endif
 
+// The reader's whole environment: the C locale, and what the system needs to start a program
+// (where its libraries are), taken from VELK's own.
+QProcessEnvironment readerEnvironment()
+{
+    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    const auto passOn = [&](const char* name) {
+        const QString key = QString::fromLatin1(name);
+        if (own.contains(key))
+            environment.insert(key, own.value(key));
+    };
+    for (const char* name : kPassedOn)
+        passOn(name);
+#ifdef VELK_SANITIZE
+    for (const char* name : kSanitizerOptions)
+        passOn(name);
+#endif
+    return environment;
+}
+
 #ifndef Q_OS_WIN
 // In the child between fork and exec: only calls safe there. Standard input, output and error
 // are the reader's; every other descriptor is closed when the reader's program starts.
@@ -51,7 +72,7 @@ struct ReaderLaunch::Job {
 
 ReaderLaunch::ReaderLaunch(QProcess& process, qint64 fileBytes) : process_(process), fileBytes_(fileBytes)
 {
-    process.setProcessEnvironment(environment());
+    process.setProcessEnvironment(readerEnvironment());
 #ifdef Q_OS_WIN
     job_ = std::make_unique<Job>();
     process.setCreateProcessArgumentsModifier([job = job_.get()](QProcess::CreateProcessArguments* arguments) {
@@ -81,28 +102,8 @@ bool ReaderLaunch::confine()
     process_.waitForFinished(-1);
     return false;
 #else
-    (void)fileBytes_;  // the reader bounds itself (Sandbox.h)
-    return true;
+    return true;  // the reader confines itself (Sandbox.h)
 #endif
-}
-
-QProcessEnvironment ReaderLaunch::environment()
-{
-    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    const auto passOn = [&](const char* name) {
-        const QString key = QString::fromLatin1(name);
-        if (own.contains(key))
-            environment.insert(key, own.value(key));
-    };
-    for (const char* name : kPassedOn)
-        passOn(name);
-#ifdef VELK_SANITIZE
-    for (const char* name : kSanitizerOptions)
-        passOn(name);
-#endif
-    return environment;
 }
 
 }  // namespace jet

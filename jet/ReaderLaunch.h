@@ -4,7 +4,6 @@
 // but its standard ones. On Windows it starts suspended, is placed in a job object that holds it
 // to one process and a memory bound and ends it when VELK ends, and only then runs.
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <memory>
 
@@ -21,13 +20,9 @@ public:
     // Once the process has started: false when it could not be confined, and then it is killed.
     bool confine();
 
-    // The reader's whole environment: the C locale, and what the system needs to start a
-    // program (on Windows where its libraries are), taken from VELK's own.
-    static QProcessEnvironment environment();
-
 private:
-    QProcess& process_;
-    qint64 fileBytes_;
+    [[maybe_unused]] QProcess& process_;  // the reader on Linux bounds itself: Windows only
+    [[maybe_unused]] qint64 fileBytes_;
 #ifdef Q_OS_WIN
     struct Job;
     std::unique_ptr<Job> job_;

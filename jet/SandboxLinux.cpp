@@ -96,8 +96,12 @@ bool limitResources(std::uint64_t fileBytes)
     const Bounds bounds = boundsFor(fileBytes);
     // Past the soft limit of processor time comes SIGXCPU and its handler; a second later the
     // system kills the process, should the handler never run.
-    bool ok = limit(RLIMIT_FSIZE, 0, 0) && limit(RLIMIT_CORE, 0, 0) && limit(RLIMIT_NPROC, 0, 0)
+    bool ok = limit(RLIMIT_FSIZE, 0, 0) && limit(RLIMIT_CORE, 0, 0)
         && limit(RLIMIT_CPU, bounds.processorSeconds, bounds.processorSeconds + 1);
+#ifndef VELK_SANITIZE
+    // Not in the sanitizer build: LeakSanitizer's check at exit runs in a task of its own.
+    ok = ok && limit(RLIMIT_NPROC, 0, 0);
+#endif
 #ifndef VELK_ADDRESS_SANITIZER
     // Not under AddressSanitizer: its shadow memory alone reserves terabytes of address space.
     std::uint64_t inUse = 0;

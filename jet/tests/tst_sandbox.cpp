@@ -369,7 +369,9 @@ private slots:
         QVERIFY2(status.contains(QStringLiteral("\nSeccomp:\t2\n")), qPrintable(status));
         const QString limits = child.proc("limits");
         QCOMPARE(limit(limits, QStringLiteral("Max file size")), QStringList({"0", "0"}));
+#ifndef VELK_SANITIZE  // LeakSanitizer's check at exit runs in a task of its own
         QCOMPARE(limit(limits, QStringLiteral("Max processes")), QStringList({"0", "0"}));
+#endif
         QCOMPARE(limit(limits, QStringLiteral("Max core file size")), QStringList({"0", "0"}));
         QCOMPARE(limit(limits, QStringLiteral("Max cpu time")), QStringList({cpuSeconds, QString::number(cpuSeconds.toInt() + 1)}));
 #ifndef VELK_ADDRESS_SANITIZER
