@@ -122,7 +122,8 @@ bool allow(const Filter& filter, int call, Conditions... conditions)
 // The sanitizers' own calls, in the sanitizer build only (make sanitize), found as the rest was,
 // with the filter logging instead of refusing (SCMP_ACT_LOG) on every test file and on a report
 // of each kind. UndefinedBehaviorSanitizer sees whether memory can be read by writing it to a
-// pipe; AddressSanitizer asks for the signal stack before a function that does not return;
+// pipe; AddressSanitizer asks for the signal stack before a function that does not return and
+// advises the system on the memory it manages;
 // LeakSanitizer's check at exit stops the process from a task of its own that shares its memory
 // and traces it, and lists its threads in /proc; a report reads and maps the program's files to
 // name functions. Opening a file for writing, sockets, execve and fork stay refused.
@@ -141,7 +142,7 @@ bool allowSanitizers(const Filter& filter)
         && allow(filter, SCMP_SYS(read)) && allow(filter, SCMP_SYS(getdents)) && allow(filter, SCMP_SYS(lseek))
         && allow(filter, SCMP_SYS(newfstatat)) && allow(filter, SCMP_SYS(readlink))
         && allow(filter, SCMP_SYS(fcntl)) && allow(filter, SCMP_SYS(ioctl), SCMP_A0(SCMP_CMP_EQ, 2))
-        && allow(filter, SCMP_SYS(mmap), SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
+        && allow(filter, SCMP_SYS(mmap), SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)) && allow(filter, SCMP_SYS(madvise));
     for (int option : {PR_GET_DUMPABLE, PR_SET_DUMPABLE, PR_SET_PTRACER, PR_SET_PDEATHSIG})
         ok = ok && allow(filter, SCMP_SYS(prctl), SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(option)));
     return ok;
@@ -165,7 +166,7 @@ bool loadFilter()
         // Memory, never made executable nor read from a file.
         allow(filter, SCMP_SYS(brk)) && allow(filter, SCMP_SYS(mmap), noExec, anonymous)
         && allow(filter, SCMP_SYS(mprotect), noExec) && allow(filter, SCMP_SYS(munmap))
-        && allow(filter, SCMP_SYS(mremap)) && allow(filter, SCMP_SYS(madvise))
+        && allow(filter, SCMP_SYS(mremap)) && allow(filter, SCMP_SYS(madvise), SCMP_A2(SCMP_CMP_EQ, MADV_DONTNEED))
         // The output pipe and standard error; the C library's fatal messages on standard error.
         && allow(filter, SCMP_SYS(write), SCMP_A0(SCMP_CMP_EQ, 1))
         && allow(filter, SCMP_SYS(write), SCMP_A0(SCMP_CMP_EQ, 2))
