@@ -188,6 +188,12 @@ bool confine(std::uint64_t fileBytes)
 {
     closeInheritedDescriptors();
     endWhenOutOfMemory();
+    // The C library sizes a stream's buffer on its first use by asking the system what the
+    // stream leads to (fstat). libmdb prints some diagnostics on standard output (a property
+    // block it cannot read, in hexadecimal): that stream gets its buffer now, and what it prints
+    // goes on following the table at exit, as it did before the reader was confined.
+    static char outputBuffer[BUFSIZ];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     return handle(SIGSYS, onRefusedCall) && handle(SIGXCPU, onLimit) && handle(SIGXFSZ, onLimit)
         && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && limitResources(fileBytes) && loadFilter();
 }

@@ -28,6 +28,7 @@
 #include <seccomp.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -178,6 +179,7 @@ Decoded decodeInChild(QByteArray bytes, const std::string& table, bool confined)
     int pipe[2];
     if (::pipe(pipe) != 0)
         return {};
+    std::fflush(nullptr);  // nothing of the test's own output for the child to write again
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(pipe[1], 1);
@@ -280,6 +282,18 @@ QStringList limit(const QString& limits, const QString& name)
 QString reader()
 {
     return QStringLiteral(VELK_READER);
+}
+
+// In jet3-nwind.mdb, the signature ("KKD") of the property block of a table column that libmdb
+// reads with the catalogue.
+constexpr qint64 kNwindPropertySignature = 1484874;
+
+bool breakSignature(QByteArray& bytes, qint64 at)
+{
+    if (bytes.mid(at, 4) != QByteArray("KKD\0", 4))
+        return false;
+    bytes.replace(at, 3, "XXX");
+    return true;
 }
 
 }  // namespace
@@ -428,6 +442,22 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), int(ReaderExit::Damaged));
         QCOMPARE(QFileInfo(output).size(), 0);
+    }
+
+    // A property block libmdb cannot read, which it prints on standard output when it reads
+    // the catalogue, leaves the table read as before the reader was confined. (A forked child
+    // would not show it: its standard output has had its buffer since the test wrote to it.)
+    void propertyBlockLibmdbPrintsReadsAsBefore()
+    {
+        QByteArray bytes = contents(fixture("jet3-nwind.mdb"));
+        QVERIFY(breakSignature(bytes, kNwindPropertySignature));
+        const QString path = dir.filePath(QStringLiteral("propiedades.mdb"));
+        QVERIFY(writeFile(path, bytes));
+        ReaderProcess process;
+        process.setCommand(reader());
+        const auto read = process.readTable(path, QStringLiteral("Customers"));
+        QVERIFY2(read.ok(), qPrintable(read.error()));
+        QCOMPARE(read.value()->rowCount(), 91);
     }
 
     // A reader the system does not let confine itself (here a filter installed before it starts
