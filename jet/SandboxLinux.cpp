@@ -23,6 +23,51 @@ namespace jet::sandbox {
 
 namespace {
 
+bool confined = false;
+
+}  // namespace
+
+}  // namespace jet::sandbox
+
+#ifndef VELK_SANITIZE
+// Memory running out once the reader is confined ends it as the confinement's other stops do,
+// whoever asked: libmdb and GLib too (GLib's threads abort on it), not only C++ (operator new
+// and its handler). Every allocation comes through here to the C library's own allocator, which
+// does the work and frees what it gave. (The sanitizer build has an allocator of its own, and
+// no bound.)
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+
+static void* checked(void* memory, bool empty)
+{
+    if (!memory && !empty && jet::sandbox::confined)
+        jet::sandbox::endConfined("memoria agotada");
+    return memory;
+}
+
+void* malloc(std::size_t size) noexcept
+{
+    return checked(__libc_malloc(size), size == 0);
+}
+
+void* calloc(std::size_t count, std::size_t size) noexcept
+{
+    return checked(__libc_calloc(count, size), count == 0 || size == 0);
+}
+
+void* realloc(void* memory, std::size_t size) noexcept
+{
+    return checked(__libc_realloc(memory, size), size == 0);
+}
+}
+#endif
+
+namespace jet::sandbox {
+
+namespace {
+
 void onRefusedCall(int, siginfo_t* info, void*)
 {
     // The call's number in decimal, formatted by hand: nothing else is safe in this handler.
@@ -194,8 +239,9 @@ bool confine(std::uint64_t fileBytes)
     // goes on following the table at exit, as it did before the reader was confined.
     static char outputBuffer[BUFSIZ];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    return handle(SIGSYS, onRefusedCall) && handle(SIGXCPU, onLimit) && handle(SIGXFSZ, onLimit)
+    confined = handle(SIGSYS, onRefusedCall) && handle(SIGXCPU, onLimit) && handle(SIGXFSZ, onLimit)
         && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && limitResources(fileBytes) && loadFilter();
+    return confined;
 }
 
 }  // namespace jet::sandbox

@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -67,6 +68,7 @@ enum Call : int {
     MapFileOfInput,
     MapPastBound,
     AllocatePastBound,
+    AllocateInCPastBound,
     MakeMemoryExecutable,
 };
 
@@ -134,6 +136,9 @@ int attempt(Call call, const Target& target)
     case AllocatePastBound:
         allocated = ::operator new(target.pastBound);
         return Succeeded;
+    case AllocateInCPastBound:
+        allocated = std::malloc(target.pastBound);
+        return outcomeOf(allocated ? 0 : -1);
     case MakeMemoryExecutable: {
         void* page = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (page == MAP_FAILED)
@@ -330,7 +335,9 @@ private slots:
         QTest::newRow("write a file through its output") << int(WriteFileThroughOutput) << int(ReaderExit::Damaged);
         QTest::newRow("map a file given as its input") << int(MapFileOfInput) << readingAFile;
         QTest::newRow("map memory past the bound") << int(MapPastBound) << int(FailedNoMemory);
-        QTest::newRow("allocate memory past the bound") << int(AllocatePastBound) << int(ReaderExit::Damaged);
+        QTest::newRow("allocate memory past the bound (C++)") << int(AllocatePastBound) << int(ReaderExit::Damaged);
+        // As libmdb and GLib do.
+        QTest::newRow("allocate memory past the bound (C)") << int(AllocateInCPastBound) << int(ReaderExit::Damaged);
         QTest::newRow("make memory executable") << int(MakeMemoryExecutable) << int(ReaderExit::Damaged);
     }
     void refusedCalls()
@@ -339,7 +346,7 @@ private slots:
         QFETCH(int, call);
         QFETCH(int, outcome);
 #ifdef VELK_ADDRESS_SANITIZER
-        if (call == MapPastBound || call == AllocatePastBound)
+        if (call == MapPastBound || call == AllocatePastBound || call == AllocateInCPastBound)
             QSKIP("AddressSanitizer's shadow memory reserves terabytes of address space: no bound is set in this build");
 #endif
         const std::uint64_t fileBytes = 4 * MiB;
@@ -456,7 +463,7 @@ private slots:
         ReaderProcess process;
         process.setCommand(reader());
         const auto read = process.readTable(path, QStringLiteral("Customers"));
-        QVERIFY2(read.ok(), qPrintable(read.error()));
+        QVERIFY2(read.has_value(), qPrintable(read.error().message));
         QCOMPARE(read.value()->rowCount(), 91);
     }
 
@@ -500,11 +507,11 @@ private slots:
         process.setCommand(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit %1").arg(ReaderExit::Unconfined)});
         const QString path = fixture("velk-sample.mdb");
         const auto read = process.readTable(path, QStringLiteral("Libros"));
-        QVERIFY(!read.ok());
-        QCOMPARE(read.error(), QStringLiteral("No se ha leído el archivo «%1»: el lector de bases de datos de Access no "
+        QVERIFY(!read.has_value());
+        QCOMPARE(read.error().message, QStringLiteral("No se ha leído el archivo «%1»: el lector de bases de datos de Access no "
                                               "puede aislarse del resto del equipo en este sistema, y sin ese aislamiento "
                                               "no lee ningún archivo.").arg(QDir::toNativeSeparators(path)));
-        QCOMPARE(faultOf(read.failure()), Fault::ReaderUnavailable);
+        QCOMPARE(faultOf(read.error()), Fault::ReaderUnavailable);
     }
 
     // The reader starts with none of the display, desktop bus, agent or libmdb settings that
@@ -535,7 +542,7 @@ private slots:
         ::close(inherited);
         for (const auto& [name, value] : given)
             qunsetenv(name);
-        QVERIFY(!read.ok());  // the shell sends no table
+        QVERIFY(!read.has_value());  // the shell sends no table
 
         const QStringList passed = QString::fromUtf8(contents(environment)).split(u'\n', Qt::SkipEmptyParts);
         QVERIFY(passed.contains(QStringLiteral("LC_ALL=C")));
@@ -564,9 +571,9 @@ private slots:
         ReaderProcess hostile;
         hostile.setCommand(QStringLiteral(VELK_HOSTILE_READER));
         const auto read = hostile.readTable(path, QStringLiteral("Libros"));
-        QVERIFY(!read.ok());
-        QCOMPARE(read.error(), kDamaged.arg(QDir::toNativeSeparators(path)));
-        QCOMPARE(faultOf(read.failure()), Fault::DamagedFile);
+        QVERIFY(!read.has_value());
+        QCOMPARE(read.error().message, kDamaged.arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(faultOf(read.error()), Fault::DamagedFile);
 #endif
     }
 };
