@@ -1,20 +1,23 @@
 #pragma once
-// The confinement of the reader process, velk-mdbread: a file crafted to take libmdb over can read
-// no other file, reach nothing and start nothing. The reader opens its file, takes from the system
-// what decoding needs (MdbDecoder::loadSystemData), then confines itself for good before libmdb
-// reads a byte of the file. VELK's side of it (the environment, the descriptors, the Windows job)
-// is in ReaderLaunch.h.
+// The confinement of the reader process, velk-mdbread, against a file crafted to take libmdb
+// over. The reader opens its file, takes from the system what decoding needs
+// (MdbDecoder::loadSystemData), then confines itself for good before libmdb reads a byte of the
+// file. VELK's side of it (the environment, the descriptors, the Windows job) is ReaderLaunch.h.
 //
-// Linux: no new privileges; a seccomp filter that lets through only memory management, writing
-// the output pipe and standard error, the clock, exit, and the few calls the C library makes on
-// those paths (abort() signalling the process itself); no file may be written, no process
-// started, and the address space and processor time are bounded in proportion to the file.
-// Windows: every privilege removed from the reader's token and its integrity lowered to low;
-// VELK holds it in a job object (one process, a memory bound, ended with VELK).
+// Linux: the reader can read no other file, reach nothing and start nothing. No new privileges;
+// a seccomp filter that lets through only memory management, writing the output pipe and
+// standard error, the clock, exit, and the few calls the C library makes on those paths (abort()
+// signalling the process itself); no file may be written, no process started, and the address
+// space and processor time are bounded in proportion to the file.
+// Windows: the reader can write nothing of the user's and start nothing. Every privilege is
+// removed from its token and its integrity lowered to low; VELK holds it in a job object (one
+// process, a memory bound, ended with VELK). A process cannot restrict its own token further:
+// it may still read what the user may read.
 //
 // Whatever the confinement stops (a refused call, a limit reached, memory exhausted) ends the
 // reader with the exit status ReaderExit::Damaged, never by a signal; a crash of the decoder
-// itself stays a crash.
+// itself stays a crash (on Windows, where abort() would end it as a missing file, an abort too
+// ends it as damaged).
 #include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <csignal>
 #include <vector>
 
 namespace jet::sandbox {
@@ -44,11 +45,19 @@ bool lowerIntegrity(HANDLE token)
     return lowered;
 }
 
+// abort() ends a Windows program with the exit status 3, which the reader means as a missing
+// file; GLib aborts when it cannot allocate a lock, as under the job's memory bound.
+void onAbort(int)
+{
+    endConfined("abort(): memoria agotada u otro fallo del decodificador");
+}
+
 }  // namespace
 
 bool confine(std::uint64_t /*fileBytes: VELK's job bounds the memory*/)
 {
     endWhenOutOfMemory();
+    std::signal(SIGABRT, onAbort);
     // A fault ends the reader at once, without a dialog box waiting for someone to close it.
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     HANDLE token = nullptr;
