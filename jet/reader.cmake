@@ -20,7 +20,7 @@ install(TARGETS velk-mdbread RUNTIME DESTINATION ${VELK_READER_DESTINATION})
 
 # The receiving side, in the engine library.
 target_sources(velk_jet PRIVATE
-    WireReader.h WireReader.cpp ReaderProcess.h ReaderProcess.cpp TableCache.cpp ReaderExit.h
+    WireReader.h WireReader.cpp ReaderProcess.h ReaderProcess.cpp ReadControl.h TableCache.cpp ReaderExit.h
     ReaderProgram.h ReaderProgram.cpp)
 target_compile_definitions(velk_jet PRIVATE VELK_READER_FROM_PROGRAM="${VELK_READER_FROM_PROGRAM}")
 add_dependencies(velk_jet velk-mdbread)
@@ -29,7 +29,8 @@ add_dependencies(velk_jet velk-mdbread)
 velk_add_test(tst_jettext SOURCES tests/tst_jettext.cpp LIBS velk_mdbdecode)
 velk_add_test(tst_wireformat SOURCES tests/tst_wireformat.cpp LIBS velk_jet velk_mdbdecode)
 velk_add_test(tst_reader SOURCES tests/tst_reader.cpp tests/ReaderFixtures.h LIBS velk_jet)
-velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/ReaderFixtures.h LIBS velk_jet velk_mdbdecode)
+velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/ReaderFixtures.h tests/WireStreams.h LIBS velk_jet velk_mdbdecode)
+velk_add_test(tst_reader_stops SOURCES tests/tst_reader_stops.cpp tests/ReaderFixtures.h tests/WireStreams.h LIBS velk_jet velk_mdbdecode)
 velk_add_test(tst_tablecache SOURCES tests/tst_tablecache.cpp tests/ReaderFixtures.h LIBS velk_jet)
 
 # Benchmarks (`make bench`): never part of the default build. Their measuring helpers are shared
