@@ -28,7 +28,10 @@ ProgressWindow::ProgressWindow(QWidget* parent, ProgressSpec spec)
 {
     setWindowTitle(spec_.title);
     setWindowModality(Qt::ApplicationModal);
-    setMinimumWidth(380);
+    // Nothing to resize, minimise or maximise: a title and the close button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    text_->setWordWrap(true);
+    text_->setFixedWidth(400);
     cancelButton_->setAutoDefault(false);
     cancelButton_->setDefault(false);
     connect(cancelButton_, &QPushButton::clicked, this, &ProgressWindow::cancelWork);
@@ -37,6 +40,7 @@ ProgressWindow::ProgressWindow(QWidget* parent, ProgressSpec spec)
     buttons->addStretch();
     buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(text_);
     layout->addWidget(bar_);
     layout->addLayout(buttons);
