@@ -25,13 +25,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 
 using namespace forms;
 
@@ -161,7 +162,7 @@ void LongWaitsTest::stoppedKilledOrCancelledReader()
         } else if (action == u"close") {
             window.close();
         } else {
-            QProcess::execute(QStringLiteral("kill"), {u'-' + action, QString::number(booksReader())});
+            ::kill(pid_t(booksReader()), action == u"STOP" ? SIGSTOP : SIGKILL);
             // The stopped reader is given up once it has been silent this long.
             jet::ReaderProcess::setSilenceLimit(std::chrono::milliseconds(300));
         }
@@ -179,7 +180,7 @@ void LongWaitsTest::stoppedKilledOrCancelledReader()
     QVERIFY(ScreenRegistry::instance().find(screens::kMenu)->isVisible());
     QVERIFY(!loaded(screens::kBooks));
     QVERIFY(!loaded(screens::kLocationCodes));
-    QVERIFY(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-0"), QString::number(booksReader())}) != 0);
+    QVERIFY(::kill(pid_t(booksReader()), 0) != 0 && errno == ESRCH);  // the reader is gone
     QCoreApplication::processEvents();
     QCOMPARE(ends_, 0);
 }

@@ -8,7 +8,6 @@
 #include "WireStreams.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -129,7 +128,7 @@ private slots:
             if (step == u"cancel")
                 control.cancel();
             else
-                QCOMPARE(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-%1").arg(step), QString::number(pid)}), 0);
+                QCOMPARE(::kill(pid_t(pid), step == u"KILL" ? SIGKILL : step == u"TERM" ? SIGTERM : SIGSTOP), 0);
         }
         // A stopped reader is given up once its silence reaches the limit, which counts from its last byte.
         ReaderProcess::setSilenceLimit(std::chrono::milliseconds(300));
