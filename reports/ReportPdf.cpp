@@ -122,14 +122,14 @@ core::Result<void> writeParts(const Parts& parts, QIODevice& out, WorkMonitor& m
     if (parts.files.size() == 1) {
         QTemporaryFile& part = *parts.files.front();
         if (!part.seek(0))
-            return core::Error{QStringLiteral("no se puede leer lo que se pintó")};
+            return core::Error{QStringLiteral("no se pudieron leer las páginas ya preparadas")};
         while (!part.atEnd() && !monitor.cancelled())
             if (out.write(part.read(1 << 20)) < 0)
                 return core::Error{QStringLiteral("no se pudo escribir el archivo")};
         return {};
     }
 #ifdef VELK_PDF_IN_ONE_PART
-    return core::Error{QStringLiteral("esta versión no reúne partes")};
+    return core::Error{QStringLiteral("esta versión no puede reunir las partes del documento")};
 #else
     QList<QIODevice*> written;
     for (const auto& part : parts.files)

@@ -2,6 +2,7 @@
 // refreshes (the whole table, then the selection): the screen is left as it was before the
 // search began. Data1 shows the same records with the same one current, the criteria are as
 // typed, the criteria panel stays, the report filter is the last search's, and nothing is said.
+// What voice control writes into the list's search box meanwhile waits for the end of the wait.
 #include "AppScreens.h"
 #include "CatalogScreen.h"
 #include "DataControl.h"
@@ -14,6 +15,7 @@
 #include "Startup.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -37,9 +39,14 @@ private slots:
     void cleanup();
     void cancelledSearchLeavesTheScreenAsItWas_data();
     void cancelledSearchLeavesTheScreenAsItWas();
+    void listSearchWrittenDuringAWaitWaitsForItsEnd();
 
 private:
     void click(const QString& name) { screen_->control<QAbstractButton>(name)->click(); }
+    // Opens the books screen on a copy of the sample and searches the authors for `author`.
+    bool openAndSearch(const QString& copyName, const QString& author);
+    // Runs a search whose reading lasts until `during` has run in its progress window and cancelled it.
+    void searchCancelledAfter(const std::function<void()>& during);
     void criterion(const QString& check, const QString& input, const QString& text);
 
     QTemporaryDir dir_;
@@ -133,6 +140,63 @@ void CancelledSearchTest::cancelledSearchLeavesTheScreenAsItWas()
     QCOMPARE(screen_->control<QLineEdit>("Text2")->text(), QStringLiteral("historia"));
     QVERIFY(screen_->control("Frame1")->isVisibleTo(screen_));
     QVERIFY(!screen_->control("Frame2")->isVisibleTo(screen_));
+}
+
+bool CancelledSearchTest::openAndSearch(const QString& copyName, const QString& author)
+{
+    const QString database = dir_.filePath(copyName);
+    if (!QFile::copy(QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"), database))
+        return false;
+    data::setDatabasePathForTests(database);
+    screen_ = qobject_cast<CatalogScreen*>(showScreen(screens::kBooks));
+    if (!screen_)
+        return false;
+    criterion("Check1", "Text1", author);
+    click("Command4");
+    return screen_->control("Frame2")->isVisibleTo(screen_);
+}
+
+void CancelledSearchTest::searchCancelledAfter(const std::function<void()>& during)
+{
+    screen_->control<data::DataControl>("Data1")->setOpener(
+        [](const QString&, const QString&, jet::ReadControl& reading) -> core::Result<jet::RecordSet> {
+            for (int i = 0; i < 10'000 && !reading.cancelled(); ++i)  // a test that fails ends all the same
+                QThread::msleep(1);
+            return jet::fault(jet::Fault::Cancelled, QStringLiteral("Se canceló la lectura."));
+        });
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        if (auto* window = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget())) {
+            look.stop();
+            during();
+            QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        }
+    });
+    look.start(10);
+    click("Command4");
+}
+
+// Voice control or a screen reader writes into the list's search box past the events a wait
+// drops: the list is narrowed once the wait is over, not in the middle of the search that waits.
+void CancelledSearchTest::listSearchWrittenDuringAWaitWaitsForItsEnd()
+{
+    QVERIFY(openAndSearch(QStringLiteral("VELK-caja.mdb"), QStringLiteral("a")));
+    auto* data1 = screen_->control<data::DataControl>("Data1");
+    const int listed = data1->recordCount();
+    auto* box = screen_->findChild<QLineEdit*>(QStringLiteral("BuscarEnTodo"));
+    QVERIFY(box);
+    click("Command6");  // back to the criteria
+
+    int duringTheWait = -1;
+    searchCancelledAfter([&] {
+        QAccessible::queryAccessibleInterface(box)->editableTextInterface()->insertText(0, QStringLiteral("Madrid"));
+        QCoreApplication::processEvents();
+        duringTheWait = data1->recordCount();
+    });
+    QCOMPARE(box->text(), QStringLiteral("Madrid"));
+    QCOMPARE(duringTheWait, listed);
+    QTRY_VERIFY(data1->recordCount() != listed);
+    QVERIFY(data1->recordCount() > 0);
 }
 
 QTEST_MAIN(CancelledSearchTest)
