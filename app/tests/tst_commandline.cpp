@@ -16,8 +16,10 @@
 
 #include <filesystem>
 
+#ifdef Q_OS_UNIX  // modes, named pipes and users of the POSIX file system
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using app::CommandLine;
 using Request = app::CommandLine::Request;
@@ -58,6 +60,7 @@ QString canonical(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath());
 }
 
+#ifdef Q_OS_UNIX
 bool setMode(const QString& path, mode_t mode)
 {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
@@ -72,6 +75,7 @@ QProcessEnvironment withoutDisplay()
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     return environment;
 }
+#endif
 
 }  // namespace
 
@@ -90,9 +94,11 @@ private slots:
     void withoutAFolderTheFixedOneServes();
     void refusalEndsWithStatusTwoAndTellsWhy_data();
     void refusalEndsWithStatusTwoAndTellsWhy();
+#ifdef Q_OS_UNIX
     void refusalWithoutADisplayIsToldOnTheTerminal_data();
     void refusalWithoutADisplayIsToldOnTheTerminal();
     void folderNamedInAnotherEncodingOpens();
+#endif
     void programAnswersHelpAndVersion_data();
     void programAnswersHelpAndVersion();
     void relocatedProgramRunsItsOwnReader();
@@ -114,6 +120,7 @@ void CommandLineTest::initTestCase()
     QVERIFY(QDir().mkpath(emptyFolder_));
     QFile catalogue(QDir(catalogueFolder_).filePath(data::kDatabaseFileName));
     QVERIFY(catalogue.open(QIODevice::WriteOnly));
+#ifdef Q_OS_UNIX  // named pipes, devices and links are POSIX file kinds
     // Folders whose VELK.mdb is not a file.
     for (const char* name : {"tubería", "carpeta", "dispositivo", "enlace roto"})
         QVERIFY(QDir().mkpath(dir_.filePath(QString::fromUtf8(name))));
@@ -124,6 +131,7 @@ void CommandLineTest::initTestCase()
     QVERIFY(QDir().mkpath(catalogueIn("carpeta")));
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), catalogueIn("dispositivo")));
     QVERIFY(QFile::link(dir_.filePath(QStringLiteral("no-está.mdb")), catalogueIn("enlace roto")));
+#endif
     forms::setMessageSink([this](const forms::Message& m) { messages_.append(m); });
 }
 
@@ -237,6 +245,7 @@ void CommandLineTest::refusalEndsWithStatusTwoAndTellsWhy_data()
         << QStringLiteral("La carpeta «%1» no contiene el catálogo VELK.mdb.").arg(QDir::toNativeSeparators(emptyFolder_));
     QTest::newRow("the catalogue named instead of its folder")
         << QStringList{file} << QStringLiteral("«%1» es un archivo, no una carpeta.").arg(QDir::toNativeSeparators(file));
+#ifdef Q_OS_UNIX  // named pipes, devices and links are POSIX file kinds
     const auto catalogueIn = [&](const char* folder) {
         return QDir::toNativeSeparators(QDir(dir_.filePath(QString::fromUtf8(folder))).filePath(data::kDatabaseFileName));
     };
@@ -253,6 +262,7 @@ void CommandLineTest::refusalEndsWithStatusTwoAndTellsWhy_data()
         << QStringList{dir_.filePath(QStringLiteral("enlace roto"))}
         << QStringLiteral("El catálogo «%1» es un enlace a «%2», que no existe.")
                .arg(catalogueIn("enlace roto"), QDir::toNativeSeparators(dir_.filePath(QStringLiteral("no-está.mdb"))));
+#endif
     QTest::newRow("unknown option") << QStringList{"--carpeta", catalogueFolder_}
                                     << "La opción «--carpeta» no existe. Pruebe «velk --help».";
     QTest::newRow("two folders") << QStringList{catalogueFolder_, catalogueFolder_}
@@ -274,6 +284,7 @@ void CommandLineTest::refusalEndsWithStatusTwoAndTellsWhy()
     QCOMPARE(data::installationFolder(), data::fixedInstallationFolder());
 }
 
+#ifdef Q_OS_UNIX  // displays, file modes, other users and names in bytes are POSIX matters
 // Without a display the refusal is the Spanish message on standard error alone and exit status 2,
 // the program making no window (Qt would end it first, in English). A folder the reader may not
 // enter, and a catalogue the reader may not read, are tried as a user who may not: a run as root
@@ -353,6 +364,7 @@ void CommandLineTest::folderNamedInAnotherEncodingOpens()
     QCOMPARE(books.value()->rowCount(), 66);
     QVERIFY(removed);
 }
+#endif
 
 void CommandLineTest::programAnswersHelpAndVersion_data()
 {

@@ -15,7 +15,9 @@
 #include <QTemporaryFile>
 #include <QTest>
 
-#include <sys/stat.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>  // mkfifo: named pipes and devices are POSIX file kinds
+#endif
 
 using namespace jet;
 using namespace readerfixtures;
@@ -101,6 +103,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<Fault>("code");
         QTest::newRow("folder") << "folder" << "«%1» es una carpeta, no una base de datos de Access." << Fault::Folder;
+#ifdef Q_OS_UNIX
         QTest::newRow("named pipe") << "pipe"
                                     << "«%1» no es un archivo, sino una tubería con nombre (FIFO): no puede ser una base de "
                                        "datos de Access."
@@ -108,6 +111,7 @@ private slots:
         QTest::newRow("link to a device")
             << "device" << "«%1» no es un archivo, sino un dispositivo: no puede ser una base de datos de Access."
             << Fault::NotAFile;
+#endif
     }
     void notAFile()
     {
@@ -118,10 +122,12 @@ private slots:
         const QString path = QDir(place.path()).filePath(QStringLiteral("VELK.mdb"));
         if (kind == u"folder")
             QVERIFY(QDir().mkpath(path));
+#ifdef Q_OS_UNIX
         else if (kind == u"pipe")
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+#endif
         for (ReaderProcess reader; const auto& read : {loadTable(path, QStringLiteral("Libros")),
                                                        reader.readTable(path, QStringLiteral("Libros"))}) {
             QVERIFY(!read.has_value());
