@@ -44,10 +44,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        ReaderProcess::setSilenceLimit(std::chrono::milliseconds(300));
-    }
+    // The real reader has its usual silence allowed (a slow machine or a sanitizer's build may
+    // take a while before its first byte); a stand-in that hangs is given up sooner.
+    void init() { ReaderProcess::setSilenceLimit(ReaderProcess::kSilenceLimit); }
 
     void missingFile()
     {
@@ -271,6 +270,7 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
+        ReaderProcess::setSilenceLimit(std::chrono::milliseconds(300));
         ReaderProcess reader;
         reader.setCommand(program, arguments);
         const auto read = reader.readTable(fixture("velk-sample.mdb"), QStringLiteral("Libros"));
@@ -301,6 +301,7 @@ private slots:
         const QByteArray stream = threeChunkStream();
         QCOMPARE(stream.size(), kStreamBytes);
         const QString sent = scratch(QStringLiteral("flujo.bin"), stream.left(bytesSent));
+        ReaderProcess::setSilenceLimit(std::chrono::milliseconds(300));
         ReaderProcess reader;
         reader.setCommand(QStringLiteral("/bin/sh"),
                           {QStringLiteral("-c"), QStringLiteral("cat '%1'; %2").arg(sent, silent ? "exec sleep 60" : "exit 0")});

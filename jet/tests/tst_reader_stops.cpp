@@ -60,11 +60,10 @@ private:
     const QString database_ = fixture("velk-sample.mdb");
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-        ReaderProcess::setSilenceLimit(std::chrono::milliseconds(300));
-    }
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+    // The real reader has its usual silence allowed (a slow machine or a sanitizer's build may
+    // take a while before its first byte); a stand-in's silence is cut short where it is the point.
+    void init() { ReaderProcess::setSilenceLimit(ReaderProcess::kSilenceLimit); }
 
     // The reader ends by a signal before it has sent anything.
     void endsBySignal_data()
@@ -144,6 +143,7 @@ private slots:
     void silentFromTheStart()
     {
         const QString pidFile = dir_.filePath(QStringLiteral("mudo.pid"));
+        ReaderProcess::setSilenceLimit(std::chrono::milliseconds(300));
         ReaderProcess reader;
         reader.setCommand(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\"; kill -STOP $$"), pidFile});
         const auto read = reader.readTable(database_, QStringLiteral("Siglas"));
