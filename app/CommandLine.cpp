@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "FolderLinks.h"
 #include "Installation.h"
 #include "ReaderProgram.h"
 
@@ -53,10 +54,10 @@ QStringList programArguments(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
+        const QString argument = usableName(argv[i]);
         if (argument == u"--") {
             for (; i < argc; ++i)
-                arguments.append(QString::fromLocal8Bit(argv[i]));
+                arguments.append(usableName(argv[i]));
             break;
         }
         if (const int length = qtOptionLength(argument)) {
@@ -103,7 +104,7 @@ QString helpText()
                "  -V, --version  muestra la versión y dónde está el lector de archivos de Access, y termina\n"
                "\n"
                "Estado de salida: 0 si todo fue bien; 1 si no se puede usar el lector de archivos de Access;\n"
-               "2 si la línea de órdenes es incorrecta o la carpeta no existe o no contiene %1.\n")
+               "2 si la línea de órdenes es incorrecta o la carpeta no existe, no se puede leer o no contiene %1.\n")
         .arg(data::kDatabaseFileName, QDir::toNativeSeparators(data::fixedInstallationFolder()));
 }
 

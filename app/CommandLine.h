@@ -20,7 +20,8 @@ struct CommandLine {
 };
 
 // The arguments after the program's name, without the options that Qt takes for itself
-// (-platform offscreen, -style=fusion, -reverse…).
+// (-platform offscreen, -style=fusion, -reverse…). A folder whose name is not valid in the
+// system's encoding is given by a name that reaches it (FolderLinks.h).
 QStringList programArguments(int argc, char** argv);
 
 // The arguments after the program's name. A request for help or for the version wins over anything

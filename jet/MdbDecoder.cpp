@@ -3,6 +3,8 @@
 #include "JetNumber.h"
 #include "JetText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -15,6 +17,7 @@ constexpr std::uint32_t kLongValueInline = 0x80000000u;
 constexpr std::uint32_t kLongValueSinglePage = 0x40000000u;
 constexpr int kRowOffsetMask = 0x1fff;
 constexpr std::string_view kCatalogueTable = "MSysObjects";
+constexpr std::size_t kMostNameCharacters = 64;  // Access's own limit
 
 template <class T>
 T load(const unsigned char* p)
@@ -99,6 +102,31 @@ public:
     }
     bool end(std::uint64_t) override { return true; }
 };
+
+// A table definition damaged where it keeps its column names gives names no table can have:
+// empty, holding control characters, longer than Access allows, or the same name twice (Access
+// tells names apart without regard to case).
+bool plausibleColumnNames(const std::vector<wire::Column>& columns)
+{
+    std::vector<std::string> seen;
+    for (const wire::Column& column : columns) {
+        std::size_t characters = 0;
+        std::string folded;
+        for (const char c : column.name) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F)
+                return false;
+            if ((byte & 0xC0) != 0x80)
+                ++characters;
+            folded += byte < 0x80 ? char(std::tolower(byte)) : c;
+        }
+        if (characters == 0 || characters > kMostNameCharacters
+            || std::find(seen.begin(), seen.end(), folded) != seen.end())
+            return false;
+        seen.push_back(std::move(folded));
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -192,6 +220,8 @@ DecodeStatus MdbDecoder::decode(std::string_view tableName, wire::RowSink& sink)
         column.type = cellType(col->col_type);
         chunk.columns.push_back(std::move(column));
     }
+    if (!plausibleColumnNames(chunk.columns))
+        return DecodeStatus::Damaged;
     return decodeRows(table, chunk, sink);
 }
 

@@ -17,23 +17,10 @@ const QString kReaderName = QStringLiteral("velk-mdbread");
 
 constexpr int kVersionTimeLimitMs = 10'000;
 
-QString& programForTests()
-{
-    static QString program;
-    return program;
-}
-
 }  // namespace
-
-void setReaderProgramForTests(const QString& program)
-{
-    programForTests() = program;
-}
 
 QString readerProgram()
 {
-    if (!programForTests().isEmpty())
-        return programForTests();
     if (!QCoreApplication::instance())
         return kReaderName;
     const QDir programFolder(QCoreApplication::applicationDirPath());

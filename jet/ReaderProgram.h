@@ -13,10 +13,6 @@ namespace jet {
 // so that the failure to start it names where it was looked for.
 QString readerProgram();
 
-// Tests put another program in the reader's place for every reader started after this; an empty
-// path puts the reader back.
-void setReaderProgramForTests(const QString& program);
-
 // The reader's one-line answer to --version.
 core::Result<QString> readerVersion(const QString& program);
 

@@ -42,7 +42,7 @@ install(TARGETS velk-mdbread RUNTIME DESTINATION ${VELK_READER_DESTINATION})
 
 # The receiving side, in the engine library.
 target_sources(velk_jet PRIVATE
-    WireReader.h WireReader.cpp ReaderProcess.h ReaderProcess.cpp TableCache.cpp ReaderExit.h
+    WireReader.h WireReader.cpp ReaderProcess.h ReaderProcess.cpp ReadControl.h TableCache.cpp ReaderExit.h
     ReaderProgram.h ReaderProgram.cpp ReaderLaunch.h ReaderLaunch.cpp Sandbox.h)
 if(WIN32)
   target_sources(velk_jet PRIVATE ReaderJob.h ReaderJob.cpp)
@@ -57,7 +57,11 @@ add_dependencies(velk_jet velk-mdbread)
 velk_add_test(tst_jettext SOURCES tests/tst_jettext.cpp LIBS velk_mdbdecode)
 velk_add_test(tst_wireformat SOURCES tests/tst_wireformat.cpp LIBS velk_jet velk_mdbdecode)
 velk_add_test(tst_reader SOURCES tests/tst_reader.cpp tests/ReaderFixtures.h LIBS velk_jet)
-velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/ReaderFixtures.h LIBS velk_jet velk_mdbdecode)
+velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/ReaderFixtures.h tests/WireStreams.h LIBS velk_jet velk_mdbdecode)
+if(UNIX)
+  # Stops and kills the reader with POSIX signals.
+  velk_add_test(tst_reader_stops SOURCES tests/tst_reader_stops.cpp tests/ReaderFixtures.h tests/WireStreams.h LIBS velk_jet velk_mdbdecode)
+endif()
 velk_add_test(tst_tablecache SOURCES tests/tst_tablecache.cpp tests/ReaderFixtures.h LIBS velk_jet)
 
 # The confinement: the tests fork children of their own and run the reader, and a reader taken

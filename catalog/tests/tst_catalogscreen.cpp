@@ -5,7 +5,7 @@
 #include "Installation.h"
 #include "LookupCombo.h"
 #include "MessageBox.h"
-#include "ReaderProgram.h"
+#include "ReaderProcess.h"
 #include "ReportControl.h"
 #include "ReportPreviewWindow.h"
 #include "ScreenNames.h"
@@ -489,9 +489,9 @@ void CatalogScreenTest::readerStoppedByItsConfinementIsToldSo()
     QVERIFY(QFile::remove(database));
     QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"), database));
 
-    jet::setReaderProgramForTests(QStringLiteral(VELK_HOSTILE_READER));
+    jet::ReaderProcess::setCommandForAll(QStringLiteral(VELK_HOSTILE_READER));
     search({{"Check6", "18"}});
-    jet::setReaderProgramForTests(QString());
+    jet::ReaderProcess::setCommandForAll(QString());
     QCOMPARE(messages_.size(), 1);
     QCOMPARE(messages_[0].title, QString("Error al leer el catálogo"));
     QCOMPARE(messages_[0].text, QString("No se puede leer el catálogo de libros.\n\nEl archivo «%1» no es una base de "

@@ -261,7 +261,7 @@ void ReportControlTest::printingWithoutPrinterSaysSoAndSavingStillWorks()
 
     QVERIFY(!preview->savePdfTo(QStringLiteral("/no/existe/carpeta/informe.pdf")));
     QCOMPARE(messages_.size(), 2);
-    QCOMPARE(messages_.last().text, QStringLiteral("No se puede escribir el archivo PDF «/no/existe/carpeta/informe.pdf»."));
+    QCOMPARE(messages_.last().text, QStringLiteral("No existe la carpeta «/no/existe/carpeta»."));
 }
 
 QTEST_MAIN(ReportControlTest)
