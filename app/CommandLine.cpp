@@ -1,9 +1,11 @@
 #include "CommandLine.h"
 
+#include "FolderLinks.h"
 #include "Installation.h"
 #include "ReaderProgram.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -71,7 +73,7 @@ QStringList systemCommandLine(int argc, char** argv)
 {
     QStringList line;
     for (int i = 0; i < argc; ++i)
-        line.append(QString::fromLocal8Bit(argv[i]));
+        line.append(i == 0 ? QFile::decodeName(argv[i]) : usableName(argv[i]));
     return line;
 }
 #endif
@@ -129,7 +131,7 @@ QString helpText()
                "  -V, --version  muestra la versión y dónde está el lector de archivos de Access, y termina\n"
                "\n"
                "Estado de salida: 0 si todo fue bien; 1 si no se puede usar el lector de archivos de Access;\n"
-               "2 si la línea de órdenes es incorrecta o la carpeta no existe o no contiene %1.\n")
+               "2 si la línea de órdenes es incorrecta o la carpeta no existe, no se puede leer o no contiene %1.\n")
         .arg(data::kDatabaseFileName, QDir::toNativeSeparators(data::fixedInstallationFolder()));
 }
 

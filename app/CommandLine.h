@@ -20,7 +20,9 @@ struct CommandLine {
 };
 
 // The command line as the system hands it over, the program's name first: on Windows in UTF-16,
-// which names any folder, where argv holds only what the ANSI code page can spell.
+// which names any folder, where argv holds only what the ANSI code page can spell; elsewhere a
+// folder whose name is not valid in the system's encoding is given by a name that reaches it
+// (FolderLinks.h).
 QStringList systemCommandLine(int argc, char** argv);
 
 // The arguments after the program's name, without the options that Qt takes for itself

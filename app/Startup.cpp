@@ -1,8 +1,10 @@
 #include "Startup.h"
 
 #include "CommandLine.h"
+#include "FolderLinks.h"
 #include "Installation.h"
 #include "MessageBox.h"
+#include "SaveTraces.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -49,11 +52,40 @@ void write(std::FILE* stream, const QString& text)
 }
 #endif
 
-StartDecision refuse(const QString& message)
+StartDecision refuse(const QString& message, Telling telling)
 {
     write(stderr, QStringLiteral("velk: %1\n").arg(message));
-    forms::showMessage(nullptr, {message, QStringLiteral("VELK"), forms::MessageIcon::Critical});
-    return {false, kExitRefused, message};
+    const StartDecision refused{false, kExitRefused, message};
+    if (telling == Telling::TerminalAndWindow)
+        showRefusal(refused);
+    return refused;
+}
+
+// The platform named by -platform or --platform (with its value apart or after "="), else by
+// QT_QPA_PLATFORM; empty for Qt's default.
+QString askedPlatform(int argc, char** argv)
+{
+    QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == u"--")
+            break;
+        for (const QString& option : {QStringLiteral("-platform"), QStringLiteral("--platform")}) {
+            if (argument == option && i + 1 < argc)
+                platform = QString::fromLocal8Bit(argv[i + 1]);
+            else if (argument.startsWith(option + u'='))
+                platform = argument.mid(option.size() + 1);
+        }
+    }
+    return platform;
+}
+
+bool hasArgument(int argc, char** argv, const char* name)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    return false;
 }
 
 QString sentence(QString text)
@@ -95,18 +127,51 @@ void prepareApplication(QApplication& application)
     application.setQuitOnLastWindowClosed(false);
 }
 
-StartDecision chooseInstallation(const CommandLine& line)
+bool displayAvailable(int argc, char** argv)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Qt tries each platform of a list in turn ("wayland;xcb"), each perhaps with options ("xcb:…").
+    const QStringList asked = askedPlatform(argc, argv).split(u';', Qt::SkipEmptyParts);
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY") || hasArgument(argc, argv, "-display");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (asked.isEmpty())
+        return x11 || wayland;
+    for (const QString& entry : asked) {
+        const QString name = entry.section(u':', 0, 0).trimmed();
+        if (name == u"xcb" ? x11 : name.startsWith(u"wayland") ? wayland : true)
+            return true;  // offscreen, vnc, eglfs, linuxfb… need no display server
+    }
+    return false;
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return true;  // the desktop is always there
+#endif
+}
+
+StartDecision chooseInstallation(const CommandLine& line, Telling telling)
 {
     data::useInstallationFolder(QString());
     if (line.request == CommandLine::Request::Refused)
-        return refuse(sentence(line.error) + QStringLiteral(" Pruebe «velk --help»."));
+        return refuse(sentence(line.error) + QStringLiteral(" Pruebe «velk --help»."), telling);
     if (line.folder.isEmpty())
         return {};
     const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(line.folder));
     if (const core::Result<void> check = data::checkInstallationFolder(folder); !check)
-        return refuse(check.error().message);
+        return refuse(check.error().message, telling);
     data::useInstallationFolder(folder);
     return {};
+}
+
+void showRefusal(const StartDecision& start)
+{
+    forms::showMessage(nullptr, {start.message, QStringLiteral("VELK"), forms::MessageIcon::Critical});
+}
+
+void removeLeftoversOfEarlierRuns()
+{
+    reports::removeLeftoversOfSaves();
+    removeOldFolderLinks();
 }
 
 }  // namespace app

@@ -13,12 +13,18 @@ int main(int argc, char** argv)
     const app::CommandLine line = app::readCommandLine(app::programArguments(app::systemCommandLine(argc, argv)));
     if (const std::optional<int> answered = app::answerOnTerminal(line, argc, argv))
         return *answered;
+    // A refusal is known before any window exists; without a display it is told on the terminal alone.
+    const app::StartDecision start = app::chooseInstallation(line, app::Telling::TerminalOnly);
+    if (!start.goOn && !app::displayAvailable(argc, argv))
+        return start.exitStatus;
     core::keepFreedMemoryForReuse();
     QApplication application(argc, argv);
     app::prepareApplication(application);
-    const app::StartDecision start = app::chooseInstallation(line);
-    if (!start.goOn)
+    if (!start.goOn) {
+        app::showRefusal(start);
         return start.exitStatus;
+    }
+    app::removeLeftoversOfEarlierRuns();
     app::defineScreens();
     forms::showScreen(screens::kCover);
     return application.exec();

@@ -117,11 +117,16 @@ std::vector<CriterionInput> CatalogScreen::criteriaInputs() const
     return inputs;
 }
 
-bool CatalogScreen::refreshSelection()
+bool CatalogScreen::refreshSelection(const data::DataControl::Shown& before)
 {
     const core::Result<void> refreshed = selection_->refresh();
     if (refreshed)
         return true;
+    // A search the reader cancelled leaves Data1 showing what it showed before it began.
+    if (jet::faultOf(refreshed.error()) == jet::Fault::Cancelled) {
+        selection_->showAgain(before);
+        return false;
+    }
     // The reader is told, and keeps the criteria panel as it was.
     const bool refused = jet::faultOf(refreshed.error()) == jet::Fault::RefusedStatement;
     showMessage(this, {refused ? refreshed.error().message
@@ -133,8 +138,9 @@ bool CatalogScreen::refreshSelection()
 
 void CatalogScreen::search()
 {
+    const data::DataControl::Shown before = selection_->shown();
     selection_->setRecordSource(profile_.statementHead + profile_.statementTail);
-    if (!refreshSelection())
+    if (!refreshSelection(before))
         return;
     const std::vector<CriterionInput> inputs = criteriaInputs();
     if (const core::Result<void> checked = checkCriteria(profile_, inputs); !checked) {
@@ -143,7 +149,7 @@ void CatalogScreen::search()
     }
     const Query query = buildQuery(profile_, inputs);
     selection_->setRecordSource(query.statement);
-    if (!refreshSelection())
+    if (!refreshSelection(before))
         return;
     lastSearchFilter_ = query.filter;
     shown_->startFrom(searchConditions(profile_, inputs), lastSearchFilter_);

@@ -2,15 +2,13 @@
 // The books screen and the periodicals screen: one kind of screen, two profiles. Three stacked
 // panels (criteria, result list, record sheet), the search, the counter and printing.
 #include "CatalogProfile.h"
+#include "DataControl.h"
 #include "Screen.h"
 
 #include <QPointer>
 
 #include <memory>
 
-namespace data {
-class DataControl;
-}
 namespace reports {
 class ReportControl;
 }
@@ -54,7 +52,7 @@ private:
 
     explicit CatalogScreen(const CatalogProfile& profile);
     void showPanel(Panel shown);
-    bool refreshSelection();
+    bool refreshSelection(const data::DataControl::Shown& before);
     QString criterionText(const CriterionRow& row) const;
     std::vector<CriterionInput> criteriaInputs() const;
 

@@ -6,6 +6,7 @@
 #include "RecordSetModel.h"
 #include "RecordsText.h"
 #include "ShownSelection.h"
+#include "Waiting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QSaveFile>
 #include <QShortcut>
 
@@ -40,11 +42,24 @@ ResultListTools::ResultListTools(const CatalogProfile& profile, QWidget* screen,
     box_->setFixedHeight(std::max(grid->captionBar()->height() - 2, box_->fontMetrics().height() + 2));
     grid->addCaptionTool(box_);
     QWidget::setTabOrder(grid, box_);
-    connect(box_, &QLineEdit::textChanged, this, &ResultListTools::searchEverywhere);
+    // While another handler waits, what reaches the box or the headings past the events the wait
+    // drops (an accessibility action, voice control) is held until the wait is over (the text)
+    // or undone (a sort).
+    connect(box_, &QLineEdit::textChanged, this, [this] {
+        forms::whenNotWaiting([tools = QPointer<ResultListTools>(this)] {
+            if (tools)
+                tools->searchEverywhere();
+        });
+    });
     box_->installEventFilter(this);
 
     grid->enableSorting();
-    connect(grid, &data::DataGrid::sortRequested, this, &ResultListTools::sortBy);
+    connect(grid, &data::DataGrid::sortRequested, this, [this](int column, Qt::SortOrder order) {
+        if (forms::isWaiting())
+            showSortChosen();
+        else
+            sortBy(column, order);
+    });
 
     auto* find = new QShortcut(QKeySequence::Find, screen);
     connect(find, &QShortcut::activated, this, &ResultListTools::focusSearchBox);

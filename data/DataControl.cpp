@@ -2,20 +2,60 @@
 
 #include "Installation.h"
 #include "NavigationButton.h"
+#include "ProgressWindow.h"
+#include "TableDescriptions.h"
 #include "Waiting.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 
 #include <algorithm>
+#include <optional>
 
 namespace data {
+
+namespace {
+
+std::chrono::milliseconds progressWindowDelay{1000};
+
+forms::Progress readingProgress(const jet::ReadControl& reading, const QString& what)
+{
+    const qint64 done = qint64(reading.rowsRead());
+    const qint64 total = qint64(reading.announcedRows());
+    const QString rows = total > 0 ? QStringLiteral("%L1 de %L2 fichas leídas").arg(done).arg(total)
+                                   : QStringLiteral("%L1 fichas leídas").arg(done);
+    return {QStringLiteral("Leyendo %1…\n%2").arg(what, rows), done, total};
+}
+
+// The progress window stands over the screen once it is shown; over the window the reader is in
+// while the screen is still loading.
+QWidget* progressParent(QWidget* control)
+{
+    QWidget* screen = control->window();
+    return screen->isVisible() ? screen : QApplication::activeWindow();
+}
+
+QString progressTitle(QWidget* control)
+{
+    const QString title = control->window()->windowTitle();
+    return title.isEmpty() ? QStringLiteral("VELK") : title;
+}
+
+}  // namespace
+
+void DataControl::setProgressWindowDelay(std::chrono::milliseconds delay)
+{
+    progressWindowDelay = delay;
+}
 
 DataControl::DataControl(const QString& name, const QString& recordSource, QWidget* parent)
     : QWidget(parent),
       databaseName_(databasePath()),
       recordSource_(recordSource),
-      opener_(&jet::openRecordSource),
+      opener_([](const QString& path, const QString& source, jet::ReadControl& reading) {
+          return jet::openRecordSource(path, source, &reading);
+      }),
       first_(new NavigationButton(NavigationButton::First, this)),
       previous_(new NavigationButton(NavigationButton::Previous, this)),
       next_(new NavigationButton(NavigationButton::Next, this)),
@@ -27,24 +67,30 @@ DataControl::DataControl(const QString& name, const QString& recordSource, QWidg
     captionLabel_->setAlignment(Qt::AlignCenter);
     captionLabel_->setAutoFillBackground(true);
     captionLabel_->setBackgroundRole(QPalette::Base);
-    connect(first_, &QAbstractButton::clicked, this, &DataControl::moveFirst);
-    connect(previous_, &QAbstractButton::clicked, this, &DataControl::movePrevious);
-    connect(next_, &QAbstractButton::clicked, this, &DataControl::moveNext);
-    connect(last_, &QAbstractButton::clicked, this, &DataControl::moveLast);
+    connect(first_, &QAbstractButton::clicked, this, forms::unlessWaiting([this] { moveFirst(); }));
+    connect(previous_, &QAbstractButton::clicked, this, forms::unlessWaiting([this] { movePrevious(); }));
+    connect(next_, &QAbstractButton::clicked, this, forms::unlessWaiting([this] { moveNext(); }));
+    connect(last_, &QAbstractButton::clicked, this, forms::unlessWaiting([this] { moveLast(); }));
     layoutBar();
 }
 
 core::Result<void> DataControl::refresh()
 {
-    // Reading a table can take seconds: the windows paint meanwhile (see Waiting.h).
-    core::Result<jet::RecordSet> opened = forms::waitFor(
-        [opener = opener_, path = databaseName_, source = recordSource_] { return opener(path, source); });
-    if (!opened) {
+    // Reading a table can take seconds: the windows paint meanwhile (see Waiting.h), and the
+    // reader may stop a reading that lasts.
+    jet::ReadControl reading;
+    std::optional<core::Result<jet::RecordSet>> opened;
+    forms::waitWithProgress(
+        progressParent(this),
+        [&, opener = opener_, path = databaseName_, source = recordSource_] { opened.emplace(opener(path, source, reading)); },
+        {progressTitle(this), [&, what = describeRecordSource(recordSource_)] { return readingProgress(reading, what); },
+         [&] { reading.cancel(); }, true, progressWindowDelay});
+    if (!opened->has_value()) {
         if (open_)
             recordSource_ = loadedSource_;  // the source always describes the set shown
-        return opened.error();
+        return opened->error();
     }
-    set_ = std::move(opened).value();
+    set_ = std::move(*opened).value();
     loadedSource_ = recordSource_;
     open_ = true;
     position_ = set_.recordCount() > 0 ? 0 : -1;
@@ -68,6 +114,19 @@ void DataControl::showRecordSet(jet::RecordSet set, const QString& recordSource)
             break;
         }
     }
+    emit recordSetChanged();
+    emit currentChanged(position_);
+    if (position_ >= 0)
+        emit repositioned();
+}
+
+void DataControl::showAgain(const Shown& shown)
+{
+    set_ = shown.set;
+    recordSource_ = shown.recordSource;
+    loadedSource_ = shown.loadedSource;
+    position_ = shown.position;
+    open_ = shown.open;
     emit recordSetChanged();
     emit currentChanged(position_);
     if (position_ >= 0)

@@ -4,11 +4,13 @@
 // tells its bound views. When shown it is drawn as its navigation bar: first, previous, its
 // caption, next, last.
 #include "Database.h"
+#include "ReadControl.h"
 
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 class QLabel;
@@ -20,8 +22,8 @@ class NavigationButton;
 class DataControl : public QWidget {
     Q_OBJECT
 public:
-    using Opener = std::function<core::Result<jet::RecordSet>(const QString& databasePath,
-                                                             const QString& recordSource)>;
+    using Opener = std::function<core::Result<jet::RecordSet>(const QString& databasePath, const QString& recordSource,
+                                                             jet::ReadControl& reading)>;
 
     DataControl(const QString& name, const QString& recordSource, QWidget* parent = nullptr);
 
@@ -36,7 +38,9 @@ public:
     // Opens the record source (anew, when a set is open), first record current; false with the
     // reason when the engine fails, and then the previous set, current record and record source
     // stay as they were. The engine runs off the GUI thread while the windows paint and the
-    // reader's input is dropped (forms::waitFor).
+    // reader's input is dropped (forms::waitFor); a reading of the file that lasts shows a
+    // progress window whose "Cancelar" (or closing it) stops the reading, and the refresh then
+    // fails with jet::Fault::Cancelled, changing nothing.
     core::Result<void> refresh();
     bool isOpen() const { return open_; }
 
@@ -45,6 +49,18 @@ public:
     // current stays current when the new set holds it, else the first is; views follow as after a
     // refresh.
     void showRecordSet(jet::RecordSet set, const QString& recordSource);
+
+    // What the control shows, to be shown again after later refreshes (a step the reader
+    // cancelled goes back to where it began).
+    struct Shown {
+        jet::RecordSet set;
+        QString recordSource;
+        QString loadedSource;
+        int position = -1;
+        bool open = false;
+    };
+    Shown shown() const { return {set_, recordSource_, loadedSource_, position_, open_}; }
+    void showAgain(const Shown& shown);
 
     const jet::RecordSet& recordSet() const { return set_; }
     int recordCount() const { return set_.recordCount(); }
@@ -61,6 +77,9 @@ public:
     // Replaces how record sources are opened (tests serve in-memory tables); it is called on a
     // worker thread.
     void setOpener(Opener opener) { opener_ = std::move(opener); }
+
+    // How long a refresh runs before its progress window shows (the tests show it at once).
+    static void setProgressWindowDelay(std::chrono::milliseconds delay);
 
 signals:
     // A record became current: after opening or refreshing onto a record, or a move to another.

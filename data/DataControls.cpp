@@ -2,6 +2,7 @@
 
 #include "DataControl.h"
 #include "DataGrid.h"
+#include "Faults.h"
 #include "LookupCombo.h"
 #include "MessageBox.h"
 #include "TableDescriptions.h"
@@ -53,7 +54,9 @@ std::unique_ptr<forms::Screen> withDataOpen(std::unique_ptr<forms::Screen> scree
 {
     if (const core::Result<void> opened = openAll(screen->controls()); !opened) {
         screen.reset();
-        forms::showMessage(nullptr, {opened.error().message, title, forms::MessageIcon::Critical});
+        // A load the reader cancelled leaves the program as it was: there is nothing to tell.
+        if (jet::faultOf(opened.error()) != jet::Fault::Cancelled)
+            forms::showMessage(nullptr, {opened.error().message, title, forms::MessageIcon::Critical});
         return nullptr;
     }
     return screen;

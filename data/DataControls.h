@@ -26,7 +26,7 @@ core::Result<void> openAll(const forms::Controls& controls);
 core::Result<void> openAll(QWidget* screen);
 
 // The screen with its data controls open; or, when one cannot be opened, none, after a message
-// box titled `title` that tells the reader why.
+// box titled `title` that tells the reader why (none when the reader cancelled the reading).
 std::unique_ptr<forms::Screen> withDataOpen(std::unique_ptr<forms::Screen> screen, const QString& title);
 
 }  // namespace data

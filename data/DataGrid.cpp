@@ -7,6 +7,7 @@
 #include "RecordSelector.h"
 #include "RecordSetModel.h"
 #include "Twips.h"
+#include "Waiting.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -168,10 +169,12 @@ void DataGrid::rowChosen(int row)
 {
     if (following_ || !dataControl_)
         return;
-    if (row != dataControl_->absolutePosition())
+    // While a handler waits, a row chosen past the events the wait drops (an accessibility
+    // action) moves nothing: the grid goes back to the current record.
+    if (row != dataControl_->absolutePosition() && !forms::isWaiting())
         dataControl_->moveTo(row);
     else
-        showCurrent(row);  // a click on the selector of the current row keeps the current cell
+        showCurrent(dataControl_->absolutePosition());  // a click on the current row's selector keeps the current cell
 }
 
 std::vector<int> DataGrid::selectedRows() const

@@ -15,7 +15,9 @@ QString installationFolder();                    // ends with a separator
 QString installedFile(const QString& fileName);  // the folder followed by the file name
 QString databasePath();                          // the catalogue database, VELK.mdb
 
-// The folder must exist and hold the catalogue database; the error says which is missing.
+// The folder must exist, let the reader in and hold the catalogue database as a file the reader
+// may read; the error says what stands in the way, naming what is there instead (a named pipe,
+// a device, a folder).
 core::Result<void> checkInstallationFolder(const QString& folder);
 
 // Every file of the installation is looked for in `folder` from now on; empty restores the fixed one.

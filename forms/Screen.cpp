@@ -1,6 +1,7 @@
 #include "Screen.h"
 
 #include "MessageBox.h"
+#include "Waiting.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -115,17 +116,18 @@ void Screen::closeEvent(QCloseEvent* event)
 }
 
 namespace {
-// The handler as a slot: a failure escaping it is shown, and the program goes on.
+// The handler as a slot: not while another handler waits (Waiting.h), and a failure escaping it
+// is shown, and the program goes on.
 std::function<void()> guarded(QWidget* source, std::function<void()> handler)
 {
-    return [handler = std::move(handler), source] {
+    return unlessWaiting([handler = std::move(handler), source] {
         try {
             handler();
         } catch (const std::exception& e) {
             showMessage(source->window(), {QStringLiteral("Se produjo un error: %1").arg(QString::fromLocal8Bit(e.what())),
                                            QStringLiteral("VELK"), MessageIcon::Critical});
         }
-    };
+    });
 }
 }  // namespace
 

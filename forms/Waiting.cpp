@@ -203,4 +203,12 @@ void whenNotWaiting(std::function<void()> action)
         action();
 }
 
+std::function<void()> unlessWaiting(std::function<void()> handler)
+{
+    return [handler = std::move(handler)] {
+        if (waitDepth == 0)
+            handler();
+    };
+}
+
 }  // namespace forms

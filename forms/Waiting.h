@@ -4,9 +4,11 @@
 //
 // While a handler waits, the reader's mouse, keys, wheel and touch and the requests to close a
 // window are dropped, not kept for later: no other handler starts in the middle of the waiting
-// one's steps, and none runs afterwards for a click made during the wait. Timers and painting go
-// on. What would end the program or destroy a screen while a handler waits (see whenNotWaiting)
-// happens only once the wait is over.
+// one's steps, and none runs afterwards for a click made during the wait. An accessibility action
+// (a screen reader's or voice control's "Press") reaches a button past every event; handlers are
+// connected through unlessWaiting, so that it is dropped alike. Timers and painting go on. What
+// would end the program or destroy a screen while a handler waits (see whenNotWaiting) happens
+// only once the wait is over.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -57,5 +59,9 @@ bool isWaiting();
 // Runs action at once; while a handler waits, once the wait is over and the program is back
 // between events.
 void whenNotWaiting(std::function<void()> action);
+
+// The handler as it is connected to the reader's actions: while a handler waits it does not run,
+// whatever route the action took.
+std::function<void()> unlessWaiting(std::function<void()> handler);
 
 }  // namespace forms

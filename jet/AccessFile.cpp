@@ -13,13 +13,6 @@
 
 namespace jet {
 
-int AccessFile::open(const NativePath& path)
-{
-    if (const int mapped = map(path); mapped != ReaderExit::Ok)
-        return mapped;
-    return openHandle(path);
-}
-
 #ifdef _WIN32
 
 namespace {
@@ -52,8 +45,9 @@ std::wstring shortForm(const std::wstring& path)
 
 }  // namespace
 
-int AccessFile::map(const std::wstring& path)
+int AccessFile::open(const std::wstring& path)
 {
+    path_ = path;
     WIN32_FILE_ATTRIBUTE_DATA info {};
     if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info))
         return ReaderExit::FileMissing;
@@ -85,11 +79,11 @@ int AccessFile::map(const std::wstring& path)
 // libmdb for Windows cannot read pages from memory (it has no fmemopen): it opens the file itself,
 // with fopen, from a path in the ANSI code page. A name that code page cannot spell goes by its
 // short 8.3 form.
-int AccessFile::openHandle(const std::wstring& path)
+int AccessFile::openHandle()
 {
-    std::string name = ansi(path);
+    std::string name = ansi(path_);
     if (name.empty())
-        name = ansi(shortForm(path));
+        name = ansi(shortForm(path_));
     if (name.empty())
         return ReaderExit::FileUnreadable;
     mdb_ = mdb_open(name.c_str(), MDB_NOFLAGS);
@@ -106,8 +100,9 @@ AccessFile::~AccessFile()
 
 #else
 
-int AccessFile::map(const std::string& path)
+int AccessFile::open(const std::string& path)
 {
+    path_ = path;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return ReaderExit::FileMissing;
@@ -125,7 +120,7 @@ int AccessFile::map(const std::string& path)
     return ReaderExit::Ok;
 }
 
-int AccessFile::openHandle(const std::string&)
+int AccessFile::openHandle()
 {
     mdb_ = mdb_open_buffer(data_, std::size_t(size_), MDB_NOFLAGS);
     return mdb_ ? ReaderExit::Ok : ReaderExit::NotAccess;

@@ -1,5 +1,6 @@
 #pragma once
-// An Access file opened for decoding: its bytes mapped read-only, and libmdb's handle on it. The
+// An Access file opened for decoding: its bytes mapped read-only, then libmdb's handle on it (once
+// the reader is confined, Sandbox.h, so that libmdb reads no byte before). The
 // decoder reads records and long values in place from the mapping, and libmdb reads its pages
 // from memory rather than with two or three system calls a page, where it can (not on Windows:
 // see AccessFile.cpp). The system shares the mapped pages with its file cache, so a large catalogue
@@ -24,17 +25,17 @@ public:
     AccessFile& operator=(const AccessFile&) = delete;
     ~AccessFile();
 
-    // ReaderExit::Ok, or the reader's exit status that tells why the file cannot be read.
+    // Maps the file: ReaderExit::Ok, or the reader's exit status that tells why it cannot be read.
     int open(const NativePath& path);
+    // Then libmdb's handle on the file opened: ReaderExit::Ok, or the reader's exit status.
+    int openHandle();
 
     MdbHandle* handle() const { return mdb_; }
     const void* bytes() const { return data_; }
     std::uint64_t size() const { return size_; }
 
 private:
-    int map(const NativePath& path);
-    int openHandle(const NativePath& path);
-
+    NativePath path_;
     void* data_ = nullptr;
     std::uint64_t size_ = 0;
     MdbHandle* mdb_ = nullptr;

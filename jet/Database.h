@@ -6,6 +6,7 @@
 // ("Select * from Libros where Libros.Autor like '*cervantes*' order by Libros.IdFicha").
 // Decoded tables are shared between every record set opened on the same file; the file is read
 // again only when it has changed on disk (size, modification time or identity).
+#include "ReadControl.h"
 #include "Result.h"
 #include "Statement.h"
 #include "Table.h"
@@ -45,8 +46,10 @@ private:
     std::shared_ptr<const std::vector<int>> rows_;  // null: every row of the table, in file order
 };
 
-// Runs a record source on the database file. Never writes to the file.
-core::Result<RecordSet> openRecordSource(const QString& databasePath, const QString& recordSource);
+// Runs a record source on the database file. Never writes to the file. The reading of the file,
+// when it is needed, reports to control and stops when it is cancelled (Fault::Cancelled).
+core::Result<RecordSet> openRecordSource(const QString& databasePath, const QString& recordSource,
+                                         ReadControl* control = nullptr);
 
 // Runs a statement over a table already decoded (the one a screen shows): the same selection and
 // order as openRecordSource gives from the file. The statement's table is not looked up; its

@@ -13,10 +13,15 @@ enum class Fault : int {
     MissingFile,        // no file at that path
     Folder,             // the path names a folder
     UnreadableFile,     // the file is there but may not be read
-    DamagedFile,        // not an Access file, cut short, damaged, or its reading never ended
+    DamagedFile,        // not an Access file, cut short, or damaged
     NoSuchTable,        // the file's catalogue has no table of that name
     ReaderUnavailable,  // the reader process could not be started
     RefusedStatement,   // the record source is not a statement the engine accepts
+    NotAFile,           // the path names a named pipe, a device or a socket
+    Interrupted,        // the reader was killed (out of memory, by someone): trying again may work
+    NotAnswering,       // the reader sent nothing for too long: trying again may work
+    Cancelled,          // the reader asked that the reading stop (ReadControl)
+    MissingField,       // a table of the file lacks a field the statement names
 };
 
 inline core::Error fault(Fault kind, QString message)

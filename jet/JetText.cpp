@@ -6,6 +6,8 @@
 #include <iconv.h>
 #endif
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -110,11 +112,20 @@ private:
     char16_t high_ = 0;
 };
 
-bool isMultiByteCodePage(int codePage)
+// The code pages of one byte a character that Access writes in Jet 3 files.
+constexpr std::array<int, 10> kCodePages = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+
+bool isKnownCodePage(int codePage)
 {
-    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950
-        || codePage == 1361 || codePage == 65001;
+    return std::find(kCodePages.begin(), kCodePages.end(), codePage) != kCodePages.end();
 }
+
+#ifndef _WIN32
+std::string iconvName(int codePage)
+{
+    return "CP" + std::to_string(codePage);
+}
+#endif
 
 // The UTF-8 of each byte of a single-byte code page, empty where the code page leaves a byte
 // undefined; nothing when the system cannot convert from that code page. Through iconv where the
@@ -137,8 +148,7 @@ std::optional<std::array<std::string, 256>> codePageBytes(int codePage)
         table[b].assign(out, std::size_t(bytes > 0 ? bytes : 0));
     }
 #else
-    const std::string name = "CP" + std::to_string(codePage);
-    iconv_t cd = iconv_open("UTF-8", name.c_str());
+    iconv_t cd = iconv_open("UTF-8", iconvName(codePage).c_str());
     if (cd == iconv_t(-1))
         return std::nullopt;
     for (int b = 0; b < 256; ++b) {
@@ -196,7 +206,7 @@ void appendJet4Text(std::string_view bytes, std::string& out)
 bool CodePage::load(int codePage)
 {
     std::optional<std::array<std::string, 256>> table;
-    if (codePage > 0 && !isMultiByteCodePage(codePage))
+    if (isKnownCodePage(codePage))
         table = codePageBytes(codePage);
     if (!table) {
         if (codePage != 1252)
@@ -212,6 +222,34 @@ bool CodePage::load(int codePage)
     }
     return true;
 }
+
+#ifdef _WIN32
+// Windows loads a code page's tables into the process at its first use and keeps them: one
+// conversion of each loads them all before the confinement (libmdb converts Jet 4 text itself).
+void CodePage::keepConvertersLoaded(bool jet3)
+{
+    if (!jet3)
+        return;
+    for (const int codePage : kCodePages)
+        codePageBytes(codePage);
+}
+#else
+void CodePage::keepConvertersLoaded(bool jet3)
+{
+    // The first conversion opened loads the system's index of converters; each converter stays
+    // loaded while one of its uses is open, so these are never closed.
+    [[maybe_unused]] static const iconv_t unicode = iconv_open("UCS-2LE", "UTF-8");  // libmdb's, Jet 4
+    if (!jet3)
+        return;
+    [[maybe_unused]] static const std::array<iconv_t, kCodePages.size() + 1> codePages = [] {
+        std::array<iconv_t, kCodePages.size() + 1> converters{};
+        for (std::size_t i = 0; i < kCodePages.size(); ++i)
+            converters[i] = iconv_open("UTF-8", iconvName(kCodePages[i]).c_str());
+        converters.back() = iconv_open("CP1252", "UTF-8");  // libmdb's, Jet 3
+        return converters;
+    }();
+}
+#endif
 
 void CodePage::append(std::string_view bytes, std::string& out) const
 {

@@ -21,11 +21,16 @@ void appendJet4Text(std::string_view bytes, std::string& out);
 // Single-byte code page (Jet 3) to UTF-8, built once per file.
 class CodePage {
 public:
-    // Builds the table for a Windows code page number (1250–1258, 874, 437, 850...). Returns
-    // false, and falls back to Windows-1252, for a code page the system cannot convert or one
-    // with multi-byte characters.
+    // Builds the table for a Windows code page of one byte a character (874, 1250–1258). Returns
+    // false, and falls back to Windows-1252, for any other code page or one the system cannot
+    // convert.
     bool load(int codePage);
     void append(std::string_view bytes, std::string& out) const;
+
+    // Loads, for the life of the process, the converters libmdb opens for a file of that Jet
+    // version and, for Jet 3, those of the code pages above, so that load() and libmdb then take
+    // nothing more from the system (the reader does this before it is confined).
+    static void keepConvertersLoaded(bool jet3);
 
 private:
     std::array<std::array<char, 4>, 256> utf8_{};

@@ -3,6 +3,8 @@
 #include "JetNumber.h"
 #include "JetText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -15,6 +17,7 @@ constexpr std::uint32_t kLongValueInline = 0x80000000u;
 constexpr std::uint32_t kLongValueSinglePage = 0x40000000u;
 constexpr int kRowOffsetMask = 0x1fff;
 constexpr std::string_view kCatalogueTable = "MSysObjects";
+constexpr std::size_t kMostNameCharacters = 64;  // Access's own limit
 
 template <class T>
 T load(const unsigned char* p)
@@ -100,6 +103,31 @@ public:
     bool end(std::uint64_t) override { return true; }
 };
 
+// A table definition damaged where it keeps its column names gives names no table can have:
+// empty, holding control characters, longer than Access allows, or the same name twice (Access
+// tells names apart without regard to case).
+bool plausibleColumnNames(const std::vector<wire::Column>& columns)
+{
+    std::vector<std::string> seen;
+    for (const wire::Column& column : columns) {
+        std::size_t characters = 0;
+        std::string folded;
+        for (const char c : column.name) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F)
+                return false;
+            if ((byte & 0xC0) != 0x80)
+                ++characters;
+            folded += byte < 0x80 ? char(std::tolower(byte)) : c;
+        }
+        if (characters == 0 || characters > kMostNameCharacters
+            || std::find(seen.begin(), seen.end(), folded) != seen.end())
+            return false;
+        seen.push_back(std::move(folded));
+    }
+    return true;
+}
+
 }  // namespace
 
 MdbDecoder::MdbDecoder(MdbHandle* mdb, const void* file, std::uint64_t fileBytes)
@@ -117,6 +145,14 @@ MdbDecoder::MdbDecoder(MdbHandle* mdb, const void* file, std::uint64_t fileBytes
 }
 
 MdbDecoder::~MdbDecoder() = default;
+
+void MdbDecoder::loadSystemData(const void* file, std::uint64_t fileBytes)
+{
+    constexpr std::size_t kVersionField = 0x14;  // where libmdb reads it, as a 32-bit number
+    const auto* header = static_cast<const unsigned char*>(file);
+    const bool jet3 = fileBytes >= kVersionField + 4 && load<std::uint32_t>(header + kVersionField) == MDB_VER_JET3;
+    CodePage::keepConvertersLoaded(jet3);
+}
 
 std::vector<std::string> MdbDecoder::tableNames() const
 {
@@ -184,6 +220,8 @@ DecodeStatus MdbDecoder::decode(std::string_view tableName, wire::RowSink& sink)
         column.type = cellType(col->col_type);
         chunk.columns.push_back(std::move(column));
     }
+    if (!plausibleColumnNames(chunk.columns))
+        return DecodeStatus::Damaged;
     return decodeRows(table, chunk, sink);
 }
 

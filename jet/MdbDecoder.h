@@ -39,6 +39,11 @@ public:
     // file, fileBytes: the bytes of the file behind mdb (opened with mdb_open_buffer), whose size
     // bounds every walk through it and from which long values are read in place.
     MdbDecoder(MdbHandle* mdb, const void* file, std::uint64_t fileBytes);
+
+    // Takes from the system, once, what opening and decoding this file will need (the character
+    // set converters of its Jet version), so that the reader can be confined before libmdb reads
+    // a byte of it. Reads the version field of the file's header and nothing else.
+    static void loadSystemData(const void* file, std::uint64_t fileBytes);
     ~MdbDecoder();
     MdbDecoder(const MdbDecoder&) = delete;
     MdbDecoder& operator=(const MdbDecoder&) = delete;

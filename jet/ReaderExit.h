@@ -1,6 +1,7 @@
 #pragma once
 // Exit status of the reader process, velk-mdbread. Any other end (a signal, an unknown status)
-// means the file made the reader fail.
+// means the file made the reader fail. Damaged is also what the reader's confinement ends it
+// with when it stops the reader (a refused call, a limit reached): never a signal.
 namespace jet::ReaderExit {
 
 enum : int {
@@ -12,6 +13,7 @@ enum : int {
     NoSuchTable = 6,
     Damaged = 7,
     OutputClosed = 8,
+    Unconfined = 9,  // the system refused the confinement (Sandbox.h): nothing was read
 };
 
 }  // namespace jet::ReaderExit

@@ -1,80 +1,225 @@
 #include "ReaderProcess.h"
 
 #include "Faults.h"
+#include "FileKind.h"
 
 #include "ReaderExit.h"
+#include "ReaderLaunch.h"
 #include "ReaderProgram.h"
 #include "WireReader.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
+
+#include <atomic>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
 
 namespace jet {
 
 namespace {
+
+std::atomic<qint64> silenceLimitMs{ReaderProcess::kSilenceLimit.count()};
+
+struct Command {
+    QString program;
+    QStringList leadingArguments;
+};
+QMutex commandMutex;
+Command& commandForAll()
+{
+    static Command command;
+    return command;
+}
+
+// How often a reader waiting for bytes looks whether it was asked to stop.
+constexpr int kLookEveryMs = 50;
 
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
 
+core::Error unconfined(const QString& databasePath)
+{
+    return fault(Fault::ReaderUnavailable,
+                 QStringLiteral("No se ha leído el archivo «%1»: el lector de bases de datos de Access no puede aislarse del "
+                                "resto del equipo en este sistema, y sin ese aislamiento no lee ningún archivo.")
+                     .arg(shown(databasePath)));
+}
+
+core::Error notAFile(const QString& databasePath, core::FileKind kind)
+{
+    return fault(Fault::NotAFile, QStringLiteral("«%1» no es un archivo, sino %2: no puede ser una base de datos de Access.")
+                                      .arg(shown(databasePath), core::describeFileKind(kind)));
+}
+
+core::Error interrupted(const QString& databasePath)
+{
+    return fault(Fault::Interrupted,
+                 QStringLiteral("Se interrumpió la lectura del archivo «%1»: el lector de bases de datos de Access fue detenido "
+                                "antes de terminar, quizá por falta de memoria. Puede volver a intentarlo.")
+                     .arg(shown(databasePath)));
+}
+
+core::Error notAnswering(const QString& databasePath)
+{
+    return fault(Fault::NotAnswering,
+                 QStringLiteral("El lector de bases de datos de Access dejó de responder mientras leía el archivo «%1» y se ha "
+                                "detenido. Puede volver a intentarlo.")
+                     .arg(shown(databasePath)));
+}
+
+core::Error cancelled(const QString& databasePath)
+{
+    return fault(Fault::Cancelled, QStringLiteral("Se canceló la lectura del archivo «%1».").arg(shown(databasePath)));
+}
+
+QElapsedTimer startedTimer()
+{
+    QElapsedTimer timer;
+    timer.start();
+    return timer;
+}
+
+// The reader's stream, read as it comes. Waiting for bytes ends when the reader ends, when it has
+// sent nothing for the silence limit, or when the reading is cancelled.
 class ProcessSource : public ByteSource {
 public:
-    ProcessSource(QProcess& process, QDeadlineTimer deadline) : process_(process), deadline_(deadline) {}
+    enum class Stop { None, Silent, Cancelled };
+
+    ProcessSource(QProcess& process, const ReadControl* control) : process_(process), control_(control) {}
 
     bool read(char* data, std::size_t size) override
     {
         while (size > 0) {
             if (process_.bytesAvailable() == 0) {
-                if (process_.state() == QProcess::NotRunning)
+                if (!waitForBytes())
                     return false;
-                if (deadline_.hasExpired()) {
-                    timedOut_ = true;
-                    return false;
-                }
-                process_.waitForReadyRead(int(qMin<qint64>(deadline_.remainingTime(), 1000)));
                 continue;
             }
             const qint64 got = process_.read(data, qint64(qMin<std::size_t>(size, 1u << 30)));
             if (got <= 0)
                 return false;
+            silence_.restart();
             data += got;
             size -= std::size_t(got);
         }
         return true;
     }
 
-    bool timedOut() const { return timedOut_; }
+    // Waits for the reader to end on its own once its stream is over, as long as it would wait for bytes.
+    bool waitForEnd()
+    {
+        while (process_.state() != QProcess::NotRunning) {
+            if (!mayWait())
+                return false;
+            process_.waitForFinished(kLookEveryMs);
+        }
+        return true;
+    }
+
+    Stop stop() const { return stop_; }
 
 private:
+    // False when the reader has ended or is not to be waited for any longer.
+    bool waitForBytes()
+    {
+        if (process_.state() == QProcess::NotRunning || !mayWait())
+            return false;
+        process_.waitForReadyRead(kLookEveryMs);
+        return true;
+    }
+
+    bool mayWait()
+    {
+        if (control_ && control_->cancelled())
+            stop_ = Stop::Cancelled;
+        else if (silence_.hasExpired(silenceLimitMs.load()))
+            stop_ = Stop::Silent;
+        return stop_ == Stop::None;
+    }
+
     QProcess& process_;
-    QDeadlineTimer deadline_;
-    bool timedOut_ = false;
+    const ReadControl* control_;
+    QElapsedTimer silence_ = startedTimer();  // since the last byte came
+    Stop stop_ = Stop::None;
 };
+
+// A reader that ended by a signal: a crash is the file's doing (libmdb went wrong on it); any
+// other signal came from outside, a user or the system short of memory.
+bool crashedOnTheFile(const QProcess& process)
+{
+#ifdef Q_OS_UNIX
+    switch (process.exitCode()) {  // the signal, for a process that did not exit
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGILL:
+    case SIGFPE:
+    case SIGABRT:
+    case SIGSYS:
+    case SIGTRAP:
+        return true;
+    default:
+        return false;
+    }
+#else
+    // Windows tells only that the process ended by an exception: the decoder's doing.
+    Q_UNUSED(process);
+    return true;
+#endif
+}
+
+core::Error fromExitStatus(const QProcess& process, const QString& databasePath, const QString& tableName)
+{
+    if (process.exitStatus() == QProcess::CrashExit)
+        return crashedOnTheFile(process) ? ReaderProcess::damagedFile(databasePath) : interrupted(databasePath);
+    switch (process.exitCode()) {
+    case ReaderExit::FileMissing:
+        return ReaderProcess::missingFile(databasePath);
+    case ReaderExit::FileUnreadable:
+        return fault(Fault::UnreadableFile, QStringLiteral("No se puede leer el archivo «%1».").arg(shown(databasePath)));
+    case ReaderExit::Unconfined:
+        return unconfined(databasePath);
+    case ReaderExit::NoSuchTable:
+        // Either another database or a damaged catalogue: the file cannot tell which.
+        return fault(Fault::NoSuchTable,
+                     QStringLiteral("El archivo «%1» no tiene la tabla «%2»: no es el catálogo de la biblioteca o está dañado.")
+                         .arg(shown(databasePath), tableName));
+    default:
+        return ReaderProcess::damagedFile(databasePath);
+    }
+}
 
 }  // namespace
 
-ReaderProcess::ReaderProcess() : program_(readerProgram()) {}
+void ReaderProcess::setSilenceLimit(std::chrono::milliseconds limit)
+{
+    silenceLimitMs = limit.count();
+}
+
+ReaderProcess::ReaderProcess()
+{
+    const QMutexLocker lock(&commandMutex);
+    program_ = commandForAll().program.isEmpty() ? readerProgram() : commandForAll().program;
+    leadingArguments_ = commandForAll().leadingArguments;
+}
+
+void ReaderProcess::setCommandForAll(QString program, QStringList leadingArguments)
+{
+    const QMutexLocker lock(&commandMutex);
+    commandForAll() = {std::move(program), std::move(leadingArguments)};
+}
 
 void ReaderProcess::setCommand(QString program, QStringList leadingArguments)
 {
     program_ = std::move(program);
     leadingArguments_ = std::move(leadingArguments);
-}
-
-void ReaderProcess::setTimeLimit(int milliseconds)
-{
-    timeLimitMs_ = milliseconds;
-}
-
-int ReaderProcess::timeLimitFor(qint64 fileBytes) const
-{
-    if (timeLimitMs_ > 0)
-        return timeLimitMs_;
-    // A healthy file decodes at tens of megabytes a second; this leaves a wide margin.
-    return int(qMin<qint64>(20'000 + fileBytes / (4 << 20) * 1000, 3'600'000));
 }
 
 core::Error ReaderProcess::missingFile(const QString& databasePath)
@@ -93,27 +238,21 @@ core::Error ReaderProcess::damagedFile(const QString& databasePath)
                  QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.").arg(shown(databasePath)));
 }
 
-core::Error ReaderProcess::neverEnded(const QString& databasePath)
+core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QString& databasePath, const QString& tableName,
+                                                                    ReadControl* control) const
 {
-    return fault(Fault::DamagedFile,
-                 QStringLiteral("La lectura del archivo «%1» no terminó a tiempo: puede estar dañado.").arg(shown(databasePath)));
-}
-
-core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QString& databasePath,
-                                                               const QString& tableName) const
-{
-    const QFileInfo file(databasePath);
-    if (!file.exists())
+    // A named pipe or a device is never opened: reading one could wait for ever.
+    const core::FileKind kind = core::fileKind(databasePath);
+    if (kind == core::FileKind::Missing)
         return missingFile(databasePath);
-    if (file.isDir())
+    if (kind == core::FileKind::Folder)
         return folderInstead(databasePath);
+    if (kind != core::FileKind::File)
+        return notAFile(databasePath, kind);
+    const QFileInfo file(databasePath);
 
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"MDBOPTS", "MDBICONV", "MDB_JET3_CHARSET", "MDBPATH"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    process.setProcessEnvironment(environment);
+    ReaderLaunch launch(process, file.size());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program_, leadingArguments_ + QStringList{file.absoluteFilePath(), tableName},
@@ -121,46 +260,29 @@ core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QStrin
     if (!process.waitForStarted())
         return fault(Fault::ReaderUnavailable,
                      QStringLiteral("No se puede iniciar el lector de bases de datos de Access («%1»).").arg(shown(program_)));
+    if (!launch.confine())
+        return unconfined(databasePath);
 
-    const QDeadlineTimer deadline(timeLimitFor(file.size()));
-    ProcessSource source(process, deadline);
+    ProcessSource source(process, control);
     const std::uint64_t byteLimit = std::uint64_t(file.size()) * 32 + (16u << 20);
-    std::shared_ptr<const Table> table = readWireTable(source, byteLimit);
-
-    if (!table && process.state() != QProcess::NotRunning) {
-        process.kill();  // talking nonsense, or out of time
+    std::shared_ptr<const Table> table = readWireTable(source, byteLimit, control);
+    // A stream refused while the reader still talks is nonsense: the reader is ended, and what
+    // it would have said no longer counts.
+    const bool talkingNonsense = !table && source.stop() == ProcessSource::Stop::None
+                                 && process.state() != QProcess::NotRunning;
+    if (talkingNonsense || !source.waitForEnd()) {
+        process.kill();
         process.waitForFinished(-1);
-    } else {
-        process.waitForFinished(int(qMax<qint64>(deadline.remainingTime(), 0)));
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(-1);
-            return neverEnded(databasePath);
-        }
     }
-    if (source.timedOut())
-        return neverEnded(databasePath);
-
-    if (process.exitStatus() == QProcess::NormalExit) {
-        switch (process.exitCode()) {
-        case ReaderExit::Ok:
-            if (table)
-                return table;
-            break;
-        case ReaderExit::FileMissing:
-            return missingFile(databasePath);
-        case ReaderExit::FileUnreadable:
-            return fault(Fault::UnreadableFile, QStringLiteral("No se puede leer el archivo «%1».").arg(shown(databasePath)));
-        case ReaderExit::NoSuchTable:
-            // Either another database or a damaged catalogue: the file cannot tell which.
-            return fault(Fault::NoSuchTable,
-                         QStringLiteral("El archivo «%1» no tiene la tabla «%2»: no es el catálogo de la biblioteca o está dañado.")
-                             .arg(shown(databasePath), tableName));
-        default:
-            break;
-        }
-    }
-    return damagedFile(databasePath);
+    if (source.stop() == ProcessSource::Stop::Cancelled)
+        return cancelled(databasePath);
+    if (source.stop() == ProcessSource::Stop::Silent)
+        return notAnswering(databasePath);
+    if (talkingNonsense)
+        return damagedFile(databasePath);
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == ReaderExit::Ok)
+        return table ? core::Result<std::shared_ptr<const Table>>(table) : damagedFile(databasePath);
+    return fromExitStatus(process, databasePath, tableName);
 }
 
 }  // namespace jet

@@ -3,39 +3,51 @@
 // back over a pipe, chunk by chunk as the child decodes it. A file that makes the decoder crash,
 // loop or talk nonsense yields an error naming the file; VELK itself never runs libmdb. The
 // reading blocks its thread: the program's windows call it through a worker (forms::waitFor).
+//
+// The reader has no time limit as such: it may take as long as a large file needs, so long as
+// its bytes keep coming. One that sends nothing for the silence limit is stopped and reported as
+// not answering; one killed from outside (out of memory, by someone) as interrupted; in both
+// cases trying again may work, and neither is blamed on the file. A ReadControl follows the rows
+// as they come and can stop the reading at any moment.
+#include "ReadControl.h"
 #include "Result.h"
 #include "Table.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 namespace jet {
 
 class ReaderProcess {
 public:
-    // The reader of ReaderProgram.h; a time limit that grows with the file's size.
+    // How long the reader may go without sending a byte before it is taken for stuck.
+    static constexpr std::chrono::milliseconds kSilenceLimit{5000};
+    // Every reader from now on waits this long instead (tests shorten it).
+    static void setSilenceLimit(std::chrono::milliseconds limit);
+
+    // The reader of ReaderProgram.h, unless another was set for every reader.
     ReaderProcess();
 
     // Another program to run, given leadingArguments before the file and the table.
     void setCommand(QString program, QStringList leadingArguments = {});
-    void setTimeLimit(int milliseconds);
+    // The same for every reader made from now on (tests put stand-ins in the reader's place, down
+    // to the screens); an empty program restores the reader.
+    static void setCommandForAll(QString program, QStringList leadingArguments = {});
 
-    core::Result<std::shared_ptr<const Table>> readTable(const QString& databasePath, const QString& tableName) const;
+    core::Result<std::shared_ptr<const Table>> readTable(const QString& databasePath, const QString& tableName,
+                                                         ReadControl* control = nullptr) const;
 
     // The messages of the file reader, shared with the table cache; their codes are jet::Fault.
     static core::Error missingFile(const QString& databasePath);
     static core::Error folderInstead(const QString& databasePath);
     static core::Error damagedFile(const QString& databasePath);
-    static core::Error neverEnded(const QString& databasePath);
 
 private:
-    int timeLimitFor(qint64 fileBytes) const;
-
     QString program_;
     QStringList leadingArguments_;
-    int timeLimitMs_ = 0;  // 0: from the file's size
 };
 
 }  // namespace jet

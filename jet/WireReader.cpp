@@ -144,7 +144,7 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const Table> readWireTable(ByteSource& source, std::uint64_t byteLimit)
+std::shared_ptr<const Table> readWireTable(ByteSource& source, std::uint64_t byteLimit, ReadControl* progress)
 {
     Reader in(source, byteLimit);
     QString tableName;
@@ -152,6 +152,8 @@ std::shared_ptr<const Table> readWireTable(ByteSource& source, std::uint64_t byt
     std::uint64_t announcedRows = 0;
     if (!in.header(tableName, columns, announcedRows))
         return nullptr;
+    if (progress)
+        progress->announce(announcedRows);
 
     std::uint64_t received = 0;
     for (std::uint32_t rows = 0;;) {
@@ -164,6 +166,8 @@ std::shared_ptr<const Table> readWireTable(ByteSource& source, std::uint64_t byt
         if (received == 0)
             in.reserve(columns, announcedRows);
         received += rows;
+        if (progress)
+            progress->rowsCame(rows);
     }
     // The end: as many rows as were sent, no fewer than the table's definition counts.
     std::uint64_t total = 0;

@@ -3,7 +3,8 @@
 // appending each chunk of rows to the columns as it arrives. The stream comes from another
 // process and is trusted in nothing: every count and offset is checked before use, no more than
 // byteLimit bytes are ever set aside for it, and only a stream that reaches its end marker makes
-// a table.
+// a table. The rows are counted into a ReadControl, if one is given, as they arrive.
+#include "ReadControl.h"
 #include "Table.h"
 
 #include <cstddef>
@@ -20,6 +21,6 @@ public:
 };
 
 // The table, or null when the stream is not a whole, well-formed table.
-std::shared_ptr<const Table> readWireTable(ByteSource& source, std::uint64_t byteLimit);
+std::shared_ptr<const Table> readWireTable(ByteSource& source, std::uint64_t byteLimit, ReadControl* progress = nullptr);
 
 }  // namespace jet

@@ -13,8 +13,31 @@ target_include_directories(velk_mdbdecode PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velk_mdbdecode PUBLIC PkgConfig::LIBMDB)
 set_target_properties(velk_mdbdecode PROPERTIES AUTOMOC OFF)
 
+# The reader's confinement (Sandbox.h): one for each system the reader runs on, and no reader
+# without one.
+if(WIN32)
+  # libmdb for Windows has no GLib (Sandbox.cpp).
+  set(VELK_SANDBOX_SYSTEM SandboxWindows.cpp)
+  set(VELK_SANDBOX_SYSTEM_LIBS advapi32)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
+  pkg_check_modules(LIBSECCOMP REQUIRED IMPORTED_TARGET libseccomp)
+  set(VELK_SANDBOX_SYSTEM SandboxLinux.cpp)
+  set(VELK_SANDBOX_SYSTEM_LIBS PkgConfig::GLIB PkgConfig::LIBSECCOMP)
+else()
+  message(FATAL_ERROR "velk-mdbread has no confinement for ${CMAKE_SYSTEM_NAME}")
+endif()
+add_library(velk_sandbox STATIC Sandbox.h SandboxEnd.h Sandbox.cpp ${VELK_SANDBOX_SYSTEM})
+target_include_directories(velk_sandbox PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(velk_sandbox PRIVATE ${VELK_SANDBOX_SYSTEM_LIBS})
+set_target_properties(velk_sandbox PROPERTIES AUTOMOC OFF)
+if(VELK_SANITIZE)
+  # The sanitizers' runtime makes calls of its own that the confinement must let through.
+  target_compile_definitions(velk_sandbox PUBLIC VELK_SANITIZE)
+endif()
+
 add_executable(velk-mdbread mdbread/main.cpp)
-target_link_libraries(velk-mdbread PRIVATE velk_mdbdecode)
+target_link_libraries(velk-mdbread PRIVATE velk_mdbdecode velk_sandbox)
 set_target_properties(velk-mdbread PROPERTIES AUTOMOC OFF)
 target_compile_definitions(velk-mdbread PRIVATE VELK_VERSION="${PROJECT_VERSION}")
 if(MINGW)
@@ -24,8 +47,14 @@ install(TARGETS velk-mdbread RUNTIME DESTINATION ${VELK_READER_DESTINATION})
 
 # The receiving side, in the engine library.
 target_sources(velk_jet PRIVATE
-    WireReader.h WireReader.cpp ReaderProcess.h ReaderProcess.cpp TableCache.cpp ReaderExit.h
-    ReaderProgram.h ReaderProgram.cpp)
+    WireReader.h WireReader.cpp ReaderProcess.h ReaderProcess.cpp ReadControl.h TableCache.cpp ReaderExit.h
+    ReaderProgram.h ReaderProgram.cpp ReaderLaunch.h ReaderLaunch.cpp Sandbox.h)
+if(WIN32)
+  target_sources(velk_jet PRIVATE ReaderJob.h ReaderJob.cpp)
+endif()
+if(VELK_SANITIZE)
+  target_compile_definitions(velk_jet PRIVATE VELK_SANITIZE)
+endif()
 target_compile_definitions(velk_jet PRIVATE VELK_READER_FROM_PROGRAM="${VELK_READER_FROM_PROGRAM}")
 add_dependencies(velk_jet velk-mdbread)
 
@@ -33,13 +62,28 @@ add_dependencies(velk_jet velk-mdbread)
 velk_add_test(tst_jettext SOURCES tests/tst_jettext.cpp LIBS velk_mdbdecode)
 velk_add_test(tst_wireformat SOURCES tests/tst_wireformat.cpp LIBS velk_jet velk_mdbdecode)
 velk_add_test(tst_reader SOURCES tests/tst_reader.cpp tests/ReaderFixtures.h LIBS velk_jet)
-velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/ReaderFixtures.h LIBS velk_jet velk_mdbdecode)
+velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/ReaderFixtures.h tests/WireStreams.h LIBS velk_jet velk_mdbdecode)
 # What runs in the reader's place when a test needs a reader that crashes, hangs or talks nonsense.
 add_executable(velk-reader-standin tests/ReaderStandIn.cpp)
 set_target_properties(velk-reader-standin PROPERTIES AUTOMOC OFF)
 target_compile_definitions(tst_reader_errors PRIVATE VELK_READER_STANDIN="$<TARGET_FILE:velk-reader-standin>")
 add_dependencies(tst_reader_errors velk-reader-standin)
+if(UNIX)
+  # Stops and kills the reader with POSIX signals.
+  velk_add_test(tst_reader_stops SOURCES tests/tst_reader_stops.cpp tests/ReaderFixtures.h tests/WireStreams.h LIBS velk_jet velk_mdbdecode)
+endif()
 velk_add_test(tst_tablecache SOURCES tests/tst_tablecache.cpp tests/ReaderFixtures.h LIBS velk_jet)
+
+# The confinement: the tests fork children of their own and run the reader, and a reader taken
+# over by a file (velk-hostile-reader) for these tests and the screens' own.
+add_executable(velk-hostile-reader tests/HostileReader.cpp)
+target_link_libraries(velk-hostile-reader PRIVATE velk_sandbox)
+set_target_properties(velk-hostile-reader PROPERTIES AUTOMOC OFF)
+velk_add_test(tst_sandbox SOURCES tests/tst_sandbox.cpp tests/ReaderFixtures.h
+              LIBS velk_jet velk_mdbdecode velk_sandbox ${VELK_SANDBOX_SYSTEM_LIBS})
+target_compile_definitions(tst_sandbox PRIVATE
+    VELK_READER="$<TARGET_FILE:velk-mdbread>" VELK_HOSTILE_READER="$<TARGET_FILE:velk-hostile-reader>")
+add_dependencies(tst_sandbox velk-mdbread velk-hostile-reader)
 
 # Benchmarks (`make bench`): never part of the default build. Their measuring helpers are shared
 # with the benchmark of the screens (app/). The 50,000-book archive stays outside the repository;

@@ -92,15 +92,22 @@ core::Result<void> joinPdfParts(const QList<QIODevice*>& parts, QIODevice& out)
         }
         failOnWarnings(joined);
 
+        // A write that fails (a full disk, a cancelled save) ends the join at once.
         bool written = true;
         Pl_Function toDevice("VELK", nullptr, [&out, &written](unsigned char const* data, size_t size) {
-            written = written && out.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size);
+            written = out.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size);
+            if (!written)
+                throw std::runtime_error("the joined file could not be written");
         });
         QPDFWriter writer(joined);
         writer.setOutputPipeline(&toDevice);
-        writer.write();
-        if (!written)
-            return core::Error{kCannotJoin + QStringLiteral(" (no se pudo escribir el archivo)")};
+        try {
+            writer.write();
+        } catch (const std::exception&) {
+            if (!written)
+                return core::Error{kCannotJoin + QStringLiteral(" (no se pudo escribir el archivo)")};
+            throw;
+        }
     } catch (const std::exception& e) {
         qWarning("PDF join: %s", e.what());
         return core::Error{kCannotJoin};

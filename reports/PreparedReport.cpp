@@ -43,7 +43,10 @@ core::Result<std::vector<std::vector<int>>> bodyColumns(const ReportDefinition& 
             for (qsizetype n = 0; column < 0 && n < part.fieldNames.size(); ++n)
                 column = table.findColumn(part.fieldNames[n]);
             if (part.hasField() && column < 0)
-                return core::Error{QStringLiteral("El archivo de informe «%1» usa en la línea %2 el campo «%3», que la tabla «%4» no tiene.")
+                // Either the report names a field wrongly or the catalogue lacks one it should have.
+                return core::Error{QStringLiteral("El archivo de informe «%1» usa en la línea %2 el campo «%3», que la tabla «%4» del "
+                                                  "catálogo no tiene: o el informe nombra mal el campo, o el catálogo no es el de la "
+                                                  "biblioteca o está dañado.")
                                        .arg(shownPath(def.filePath)).arg(item.sourceLine).arg(part.fieldNames.join(QStringLiteral(" / ")), def.table)};
             itemColumns.push_back(column);
         }

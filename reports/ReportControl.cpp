@@ -44,7 +44,7 @@ bool ReportControl::renderToPdf(const QString& pdfPath)
     const std::shared_ptr<const PreparedReport> report = prepare();
     if (!report)
         return false;
-    return savePdfFile(dialogParent(), ReportRun{report, printDate(), reportTitle_, {}}, pdfPath);
+    return savePdfFile(dialogParent(), ReportRun{report, printDate(), reportTitle_, {}}, pdfPath) == OutputEnd::Done;
 }
 
 std::shared_ptr<const PreparedReport> ReportControl::prepare()

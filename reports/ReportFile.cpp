@@ -1,9 +1,10 @@
 #include "ReportFile.h"
 
+#include "ReportText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <map>
 
@@ -23,26 +24,16 @@ QString normalizedKey(QStringView key)
     return plain;
 }
 
-QString decodeText(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);  // files saved by older editors in the Western code page
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
-
 class ReportFileParser {
 public:
     explicit ReportFileParser(QString filePath) : filePath_(std::move(filePath)) { def_.filePath = filePath_; }
 
     core::Result<ReportDefinition> parse(const QByteArray& contents)
     {
-        if (contents.contains('\0'))
-            return fail(0, QStringLiteral("es un archivo binario, no un informe de texto de VELK"));
-        const QStringList lines = decodeText(contents).split(u'\n');
+        const ReportText decoded = decodeReportText(contents);
+        if (decoded.refused)
+            return fail(decoded.line, decoded.problem);
+        const QStringList lines = decoded.text.split(u'\n');
         bool sawMagic = false;
         for (int i = 0; i < lines.size(); ++i) {
             const int lineNumber = i + 1;

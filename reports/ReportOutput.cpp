@@ -19,7 +19,7 @@ void warn(QWidget* parent, const ReportRun& run, const QString& text)
 
 }  // namespace
 
-bool savePdfFile(QWidget* parent, const ReportRun& run, const QString& pdfPath)
+OutputEnd savePdfFile(QWidget* parent, const ReportRun& run, const QString& pdfPath)
 {
     WorkMonitor monitor;
     std::optional<core::Result<ReportRenderer::Outcome>> written;
@@ -28,12 +28,12 @@ bool savePdfFile(QWidget* parent, const ReportRun& run, const QString& pdfPath)
     });
     if (!written->has_value()) {
         warn(parent, run, written->error().message);
-        return false;
+        return OutputEnd::Failed;
     }
-    return written->value().end == ReportRenderer::End::Done;
+    return written->value().end == ReportRenderer::End::Done ? OutputEnd::Done : OutputEnd::Cancelled;
 }
 
-bool printPages(QWidget* parent, const ReportRun& run, QPrinter& printer)
+OutputEnd printPages(QWidget* parent, const ReportRun& run, QPrinter& printer)
 {
     WorkMonitor monitor;
     ReportRenderer::Outcome printed{ReportRenderer::End::DeviceFailed, 0};
@@ -41,9 +41,16 @@ bool printPages(QWidget* parent, const ReportRun& run, QPrinter& printer)
         ReportRenderer renderer(run.report, run.printDate);
         printed = renderer.render(&printer, run.pages, monitor);
     });
-    if (printed.end == ReportRenderer::End::DeviceFailed)
-        warn(parent, run, QStringLiteral("No se pudo imprimir el informe en la impresora «%1».").arg(printer.printerName()));
-    return printed.end == ReportRenderer::End::Done;
+    switch (printed.end) {
+    case ReportRenderer::End::Done:
+        return OutputEnd::Done;
+    case ReportRenderer::End::Cancelled:
+        return OutputEnd::Cancelled;
+    case ReportRenderer::End::DeviceFailed:
+        break;
+    }
+    warn(parent, run, QStringLiteral("No se pudo imprimir el informe en la impresora «%1».").arg(printer.printerName()));
+    return OutputEnd::Failed;
 }
 
 }  // namespace reports

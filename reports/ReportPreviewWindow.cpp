@@ -5,6 +5,7 @@
 #include "ReportOutput.h"
 #include "ReportPageView.h"
 #include "ReportRenderer.h"
+#include "Waiting.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -28,29 +30,36 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<const PreparedReport> r
     setWindowTitle(title_);
     view_ = new ReportPageView(this);
 
+    // Every button is a handler: none runs while another handler waits (forms::unlessWaiting).
     auto* tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tools->addAction(QStringLiteral("Imprimir…"), this, &ReportPreviewWindow::printReport);
-    tools->addAction(QStringLiteral("Guardar como PDF…"), this, &ReportPreviewWindow::saveAsPdf);
+    const auto button = [&](const QString& text, std::function<void()> handler) {
+        tools->addAction(text, this, forms::unlessWaiting(std::move(handler)));
+    };
+    button(QStringLiteral("Imprimir…"), [this] { printReport(); });
+    button(QStringLiteral("Guardar como PDF…"), [this] { saveAsPdf(); });
     tools->addSeparator();
-    tools->addAction(QStringLiteral("Anterior"), this, [this] { view_->setCurrentPage(view_->currentPage() - 1); });
-    tools->addAction(QStringLiteral("Siguiente"), this, [this] { view_->setCurrentPage(view_->currentPage() + 1); });
+    button(QStringLiteral("Anterior"), [this] { view_->setCurrentPage(view_->currentPage() - 1); });
+    button(QStringLiteral("Siguiente"), [this] { view_->setCurrentPage(view_->currentPage() + 1); });
     pageLabel_ = new QLabel(tools);
     pageLabel_->setContentsMargins(8, 0, 8, 0);
     tools->addWidget(pageLabel_);
     connect(view_, &ReportPageView::currentPageChanged, this, &ReportPreviewWindow::showPageNumber);
     tools->addSeparator();
-    tools->addAction(QStringLiteral("Ampliar"), view_, &ReportPageView::zoomIn);
-    tools->addAction(QStringLiteral("Reducir"), view_, &ReportPageView::zoomOut);
-    tools->addAction(QStringLiteral("Ancho de página"), view_, &ReportPageView::fitToWidth);
+    button(QStringLiteral("Ampliar"), [this] { view_->zoomIn(); });
+    button(QStringLiteral("Reducir"), [this] { view_->zoomOut(); });
+    button(QStringLiteral("Ancho de página"), [this] { view_->fitToWidth(); });
     tools->addSeparator();
-    tools->addAction(QStringLiteral("Cerrar"), this, &QWidget::close);
+    button(QStringLiteral("Cerrar"), [this] { close(); });
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(tools);
     layout->addWidget(view_);
+    layout->addWidget(status_);
     resize(900, 720);
     placeOverParent();
     setReport(std::move(report), printDate);
@@ -104,6 +113,11 @@ void ReportPreviewWindow::showPageNumber()
     pageLabel_->setText(pagination_.complete() ? text : text + QStringLiteral(" (contando…)"));
 }
 
+QString ReportPreviewWindow::statusText() const
+{
+    return status_->currentMessage();
+}
+
 QStringList ReportPreviewWindow::pageTexts(int page)
 {
     return renderer_->pageTexts(pagination_.start(page), page, pagination_.pageCount());
@@ -129,8 +143,19 @@ void ReportPreviewWindow::printReport()
     renderer_->applyPageSetup(&printer);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
-    if (dialog.exec() == QDialog::Accepted)
-        printPages(this, run(), printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    switch (printPages(this, run(), printer)) {
+    case OutputEnd::Done:
+        status_->showMessage(QStringLiteral("Informe enviado a la impresora «%1».").arg(printer.printerName()));
+        break;
+    case OutputEnd::Cancelled:
+        status_->showMessage(QStringLiteral("Impresión cancelada."));
+        break;
+    case OutputEnd::Failed:
+        status_->showMessage(QStringLiteral("No se pudo imprimir el informe."));
+        break;
+    }
 }
 
 void ReportPreviewWindow::saveAsPdf()
@@ -144,7 +169,19 @@ void ReportPreviewWindow::saveAsPdf()
 
 bool ReportPreviewWindow::savePdfTo(const QString& pdfPath)
 {
-    return savePdfFile(this, run(), pdfPath);
+    const QString shown = QDir::toNativeSeparators(pdfPath);
+    switch (savePdfFile(this, run(), pdfPath)) {
+    case OutputEnd::Done:
+        status_->showMessage(QStringLiteral("Informe guardado en «%1».").arg(shown));
+        return true;
+    case OutputEnd::Cancelled:
+        status_->showMessage(QStringLiteral("Guardado cancelado: «%1» no se ha escrito ni cambiado.").arg(shown));
+        return false;
+    case OutputEnd::Failed:
+        status_->showMessage(QStringLiteral("No se pudo guardar «%1».").arg(shown));
+        return false;
+    }
+    return false;
 }
 
 }  // namespace reports

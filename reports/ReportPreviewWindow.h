@@ -6,7 +6,8 @@
 // The first page shows as soon as it is laid out; the other pages are found meanwhile on a thread
 // of their own, and the count ("Página 1 de 120") grows until it is final. Printing and saving do
 // not wait for that count: they start from the pages found so far and find the rest themselves,
-// before the first page is painted, so that every page carries the final count.
+// before the first page is painted, so that every page carries the final count. The line at the
+// foot of the window says how the last save or print ended, a cancelled one included.
 #include "Pagination.h"
 #include "PreparedReport.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 
 class QLabel;
+class QStatusBar;
 
 namespace reports {
 
@@ -38,6 +40,8 @@ public:
     ReportPageView* pageView() const { return view_; }
     // What a page shows as text, line by line, top to bottom (page from 0).
     QStringList pageTexts(int page);
+    // How the last save or print ended; empty before the first.
+    QString statusText() const;
 
     // Shows another run's report in this window, from its first page.
     void setReport(std::shared_ptr<const PreparedReport> report, QDate printDate);
@@ -68,6 +72,7 @@ private:
     std::unique_ptr<PageCounter> counter_;
     ReportPageView* view_ = nullptr;
     QLabel* pageLabel_ = nullptr;
+    QStatusBar* status_ = nullptr;
 };
 
 }  // namespace reports

@@ -2,11 +2,11 @@
 // Long work of a report (finding the pages and painting them into a PDF file or onto a printer)
 // runs on a thread of its own while the GUI thread waits for it, as every long wait of the
 // program does (forms/Waiting.h): the windows keep painting under a busy cursor and no other
-// handler starts. If the work lasts, a progress dialog shows how far it has got and offers
-// "Cancelar", and it alone takes the reader's input.
+// handler starts. If the work lasts, a progress window (forms/ProgressWindow.h) shows how far it
+// has got and offers "Cancelar", and it alone takes the reader's input. Closing that window does
+// not cancel: a save or a print stops only through "Cancelar".
 #include "WorkMonitor.h"
 
-#include <QProgressDialog>
 #include <QString>
 
 #include <chrono>
@@ -27,22 +27,5 @@ void runWithProgress(QWidget* parent, const ProgressTexts& texts, WorkMonitor& m
 
 // How long work runs before the dialog appears (the tests show it at once).
 void setProgressDialogDelay(std::chrono::milliseconds delay);
-
-// The dialog: what is being done, a bar, and "Cancelar", which asks the work to stop. It follows
-// the monitor, looking at it a few times a second, and is modal.
-class ReportProgressDialog : public QProgressDialog {
-    Q_OBJECT
-public:
-    ReportProgressDialog(QWidget* parent, const ProgressTexts& texts, WorkMonitor& monitor);
-
-    // Shows the monitor's progress as it stands.
-    void showProgress();
-
-private:
-    void cancelWork();
-
-    ProgressTexts texts_;
-    WorkMonitor& monitor_;
-};
 
 }  // namespace reports

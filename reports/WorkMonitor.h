@@ -7,7 +7,8 @@ namespace reports {
 
 class WorkMonitor {
 public:
-    enum class Stage { FindingPages, Painting };
+    // Writing: the pages painted, the file itself is being written (a PDF's parts joined).
+    enum class Stage { FindingPages, Painting, Writing };
     struct Progress {
         Stage stage = Stage::FindingPages;
         int done = 0;

@@ -1,10 +1,12 @@
-// The command line: what it asks for, the installation folder it names for a run, the refusals
-// (exit status 2, the message on the terminal and in a box), and the answers to --help and
-// --version given by the program itself, which finds its reader relative to where it lies.
+// The command line: what it asks for, the installation folder it names for a run (a name not valid
+// in the system's encoding included), the refusals (exit status 2, the message on the terminal and
+// in a box; on the terminal alone, in Spanish, when there is no display), and the answers to
+// --help and --version given by the program itself, which finds its reader relative to where it lies.
 #include "CommandLine.h"
 #include "Installation.h"
 #include "MessageBox.h"
 #include "Startup.h"
+#include "TableCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,11 @@
 #include <QTest>
 
 #include <filesystem>
+
+#ifdef Q_OS_UNIX  // modes, named pipes and users of the POSIX file system
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using app::CommandLine;
 using Request = app::CommandLine::Request;
@@ -25,9 +32,11 @@ struct Run {
     QString err;
 };
 
-Run runProgram(const QString& program, const QStringList& arguments)
+Run runProgram(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(30'000) || process.exitStatus() != QProcess::NormalExit)
         return {};
@@ -55,6 +64,23 @@ QString canonical(const QString& path)
 const QString kProgramName = QFileInfo(QStringLiteral(VELK_PROGRAM)).fileName();
 const QString kReaderName = QFileInfo(QStringLiteral(VELK_READER)).fileName();
 
+#ifdef Q_OS_UNIX
+bool setMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// The environment of a session without any display: no X server, no Wayland, no platform asked for.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return environment;
+}
+#endif
+
 }  // namespace
 
 class CommandLineTest : public QObject {
@@ -72,6 +98,11 @@ private slots:
     void withoutAFolderTheFixedOneServes();
     void refusalEndsWithStatusTwoAndTellsWhy_data();
     void refusalEndsWithStatusTwoAndTellsWhy();
+#ifdef Q_OS_UNIX
+    void refusalWithoutADisplayIsToldOnTheTerminal_data();
+    void refusalWithoutADisplayIsToldOnTheTerminal();
+    void folderNamedInAnotherEncodingOpens();
+#endif
     void programAnswersHelpAndVersion_data();
     void programAnswersHelpAndVersion();
     void relocatedProgramRunsItsOwnReader();
@@ -93,6 +124,18 @@ void CommandLineTest::initTestCase()
     QVERIFY(QDir().mkpath(emptyFolder_));
     QFile catalogue(QDir(catalogueFolder_).filePath(data::kDatabaseFileName));
     QVERIFY(catalogue.open(QIODevice::WriteOnly));
+#ifdef Q_OS_UNIX  // named pipes, devices and links are POSIX file kinds
+    // Folders whose VELK.mdb is not a file.
+    for (const char* name : {"tubería", "carpeta", "dispositivo", "enlace roto"})
+        QVERIFY(QDir().mkpath(dir_.filePath(QString::fromUtf8(name))));
+    const auto catalogueIn = [&](const char* folder) {
+        return QDir(dir_.filePath(QString::fromUtf8(folder))).filePath(data::kDatabaseFileName);
+    };
+    QCOMPARE(::mkfifo(QFile::encodeName(catalogueIn("tubería")).constData(), 0600), 0);
+    QVERIFY(QDir().mkpath(catalogueIn("carpeta")));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), catalogueIn("dispositivo")));
+    QVERIFY(QFile::link(dir_.filePath(QStringLiteral("no-está.mdb")), catalogueIn("enlace roto")));
+#endif
     forms::setMessageSink([this](const forms::Message& m) { messages_.append(m); });
 }
 
@@ -200,6 +243,24 @@ void CommandLineTest::refusalEndsWithStatusTwoAndTellsWhy_data()
         << QStringLiteral("La carpeta «%1» no contiene el catálogo VELK.mdb.").arg(QDir::toNativeSeparators(emptyFolder_));
     QTest::newRow("the catalogue named instead of its folder")
         << QStringList{file} << QStringLiteral("«%1» es un archivo, no una carpeta.").arg(QDir::toNativeSeparators(file));
+#ifdef Q_OS_UNIX  // named pipes, devices and links are POSIX file kinds
+    const auto catalogueIn = [&](const char* folder) {
+        return QDir::toNativeSeparators(QDir(dir_.filePath(QString::fromUtf8(folder))).filePath(data::kDatabaseFileName));
+    };
+    QTest::newRow("the catalogue is a named pipe")
+        << QStringList{dir_.filePath(QStringLiteral("tubería"))}
+        << QStringLiteral("El catálogo «%1» no es un archivo, sino una tubería con nombre (FIFO).").arg(catalogueIn("tubería"));
+    QTest::newRow("the catalogue is a folder")
+        << QStringList{dir_.filePath(QStringLiteral("carpeta"))}
+        << QStringLiteral("El catálogo «%1» no es un archivo, sino una carpeta.").arg(catalogueIn("carpeta"));
+    QTest::newRow("the catalogue is a link to a device")
+        << QStringList{dir_.filePath(QStringLiteral("dispositivo"))}
+        << QStringLiteral("El catálogo «%1» no es un archivo, sino un dispositivo.").arg(catalogueIn("dispositivo"));
+    QTest::newRow("the catalogue is a link leading nowhere")
+        << QStringList{dir_.filePath(QStringLiteral("enlace roto"))}
+        << QStringLiteral("El catálogo «%1» es un enlace a «%2», que no existe.")
+               .arg(catalogueIn("enlace roto"), QDir::toNativeSeparators(dir_.filePath(QStringLiteral("no-está.mdb"))));
+#endif
     QTest::newRow("unknown option") << QStringList{"--carpeta", catalogueFolder_}
                                     << "La opción «--carpeta» no existe. Pruebe «velk --help».";
     QTest::newRow("two folders") << QStringList{catalogueFolder_, catalogueFolder_}
@@ -220,6 +281,88 @@ void CommandLineTest::refusalEndsWithStatusTwoAndTellsWhy()
     QCOMPARE(messages_[0].icon, forms::MessageIcon::Critical);
     QCOMPARE(data::installationFolder(), data::fixedInstallationFolder());
 }
+
+#ifdef Q_OS_UNIX  // displays, file modes, other users and names in bytes are POSIX matters
+// Without a display the refusal is the Spanish message on standard error alone and exit status 2,
+// the program making no window (Qt would end it first, in English). A folder the reader may not
+// enter, and a catalogue the reader may not read, are tried as a user who may not: a run as root
+// may read anything.
+void CommandLineTest::refusalWithoutADisplayIsToldOnTheTerminal_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("message");  // %1: the folder, %2: its catalogue
+    QTest::newRow("folder missing") << "missing" << "No existe la carpeta «%1».";
+    QTest::newRow("folder without the catalogue") << "empty" << "La carpeta «%1» no contiene el catálogo VELK.mdb.";
+    QTest::newRow("the catalogue is a named pipe") << "pipe" << "El catálogo «%2» no es un archivo, sino una tubería con nombre (FIFO).";
+    QTest::newRow("folder the reader may not enter") << "closed folder"
+                                                     << "No se puede leer la carpeta «%1»: no tiene permiso para entrar en ella.";
+    QTest::newRow("catalogue the reader may not read") << "closed catalogue"
+                                                       << "No se puede leer el catálogo «%2»: no tiene permiso para leerlo.";
+}
+
+void CommandLineTest::refusalWithoutADisplayIsToldOnTheTerminal()
+{
+    QFETCH(QString, situation);
+    // A place any user may enter, with the program in it.
+    QTemporaryDir place;
+    QVERIFY(setMode(place.path(), 0755));
+    const QString program = place.filePath(QStringLiteral("velk"));
+    QVERIFY(QFile::copy(QStringLiteral(VELK_PROGRAM), program));
+    QVERIFY(setMode(program, 0755));
+    const QString folder = place.filePath(QStringLiteral("biblioteca"));
+    const QString catalogue = QDir(folder).filePath(data::kDatabaseFileName);
+    if (situation != u"missing")
+        QVERIFY(QDir().mkpath(folder) && setMode(folder, 0755));
+    if (situation == u"pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(catalogue).constData(), 0600), 0);
+    if (situation.startsWith(u"closed")) {
+        QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"), catalogue));
+        QVERIFY(setMode(catalogue, situation == u"closed catalogue" ? 0 : 0600));
+        if (situation == u"closed folder")
+            QVERIFY(setMode(folder, 0));
+    }
+    // Root may read anything: the run is then made as a user who may not.
+    QString run = program;
+    QStringList arguments{folder};
+    if (::geteuid() == 0) {
+        run = QStringLiteral("setpriv");
+        arguments = QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", program, folder};
+    }
+    const Run ran = runProgram(run, arguments, withoutDisplay());
+    if (situation == u"closed folder")
+        QVERIFY(setMode(folder, 0755));  // for the temporary folder's removal
+    QFETCH(QString, message);
+    message.replace(QStringLiteral("%1"), QDir::toNativeSeparators(folder)).replace(QStringLiteral("%2"), QDir::toNativeSeparators(catalogue));
+    QCOMPARE(ran.err, QStringLiteral("velk: %1\n").arg(message));
+    QCOMPARE(ran.out, QString());
+    QCOMPARE(ran.exitStatus, 2);
+}
+
+// A folder whose name is in Latin-1 on a UTF-8 system ("Biblioteca é" with the single byte E9):
+// the program opens it all the same, and reads its catalogue.
+void CommandLineTest::folderNamedInAnotherEncodingOpens()
+{
+    const QByteArray name = QFile::encodeName(dir_.path()) + "/Biblioteca \xE9";
+    QVERIFY(QDir().mkpath(dir_.filePath(QStringLiteral("preparada"))));
+    QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"), dir_.filePath(QStringLiteral("preparada/VELK.mdb"))));
+    QCOMPARE(::rename(QFile::encodeName(dir_.filePath(QStringLiteral("preparada"))).constData(), name.constData()), 0);
+
+    QByteArray programName("velk");
+    QByteArray folderName = name;
+    char* argv[] = {programName.data(), folderName.data()};
+    const QStringList arguments = app::programArguments(app::systemCommandLine(2, argv));
+    QCOMPARE(arguments.size(), 1);
+    const app::StartDecision start = app::chooseInstallation(app::readCommandLine(arguments));
+    QVERIFY2(start.goOn, qPrintable(start.message));
+    QVERIFY(messages_.isEmpty());
+    const auto books = jet::loadTable(data::databasePath(), QStringLiteral("Libros"));
+    // Qt cannot name what is inside the folder: it goes as it came.
+    const bool removed = ::unlink((name + "/VELK.mdb").constData()) == 0 && ::rmdir(name.constData()) == 0;
+    QVERIFY2(books.has_value(), qPrintable(books.error().message));
+    QCOMPARE(books.value()->rowCount(), 66);
+    QVERIFY(removed);
+}
+#endif
 
 void CommandLineTest::programAnswersHelpAndVersion_data()
 {

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace forms;
 
 namespace {
@@ -24,6 +26,20 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The sample whose books table definition (page 24) gives the length of "Autores" as 0xFF bytes.
+QByteArray withDamagedColumnNames()
+{
+    QFile sample(QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"));
+    if (!sample.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = sample.readAll();
+    constexpr qsizetype kNameLength = 99171;
+    if (bytes.mid(kNameLength + 2, 14) != QByteArray("A\0u\0t\0o\0r\0e\0s\0", 14))
+        return {};
+    bytes[kNameLength] = char(0xFF);
+    return bytes;
 }
 }  // namespace
 
@@ -269,6 +285,16 @@ void NavigationTest::menuStaysWhenTheCatalogueCannotOpen_data()
     QTest::newRow("another database") << screens::kPeriodicals << "jet3-nwind.mdb"
         << "No se puede leer la lista de lugares de las publicaciones periódicas.\n\nEl archivo «%1» no la tiene "
            "(CatRev_Lugar): no es el catálogo de la biblioteca o está dañado.";
+    QTest::newRow("a named pipe") << screens::kBooks << "pipe"
+        << "No se puede leer la lista de lugares de los libros.\n\n«%1» no es un archivo, sino una tubería con nombre "
+           "(FIFO): no puede ser una base de datos de Access.";
+    QTest::newRow("a link to a device") << screens::kBooks << "device"
+        << "No se puede leer la lista de lugares de los libros.\n\n«%1» no es un archivo, sino un dispositivo: no puede "
+           "ser una base de datos de Access.";
+    // The sample with the length of a column's name in the books table's definition overwritten:
+    // the names that follow run into one another. The lists read, the books table does not.
+    QTest::newRow("damaged column definitions") << screens::kBooks << "damaged columns"
+        << "No se puede leer el catálogo de libros.\n\nEl archivo «%1» no es una base de datos de Access o está dañado.";
 }
 
 void NavigationTest::menuStaysWhenTheCatalogueCannotOpen()
@@ -282,6 +308,12 @@ void NavigationTest::menuStaysWhenTheCatalogueCannotOpen()
         QVERIFY(QDir().mkpath(database));
     else if (file == "damaged")
         QVERIFY(writeFile(database, QByteArray(8192, 'x')));
+    else if (file == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(database).constData(), 0600), 0);
+    else if (file == "device")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), database));
+    else if (file == "damaged columns")
+        QVERIFY(writeFile(database, withDamagedColumnNames()));
     else if (!file.isEmpty())
         QVERIFY(QFile::copy(QStringLiteral(VELK_TESTDATA "/") + file, database));
     data::setDatabasePathForTests(database);

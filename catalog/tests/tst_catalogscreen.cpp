@@ -5,6 +5,7 @@
 #include "Installation.h"
 #include "LookupCombo.h"
 #include "MessageBox.h"
+#include "ReaderProcess.h"
 #include "ReportControl.h"
 #include "ReportPreviewWindow.h"
 #include "ScreenNames.h"
@@ -50,6 +51,7 @@ private slots:
     void enterInACriterionRunsTheSearch();
     void enterInAnOpenListPicksTheEntry();
     void databaseFailingDuringASearchIsToldSo();
+    void readerStoppedByItsConfinementIsToldSo();
     void printsWhatTheScreenShowsAfterTheFileChanged();
 
 private:
@@ -470,6 +472,42 @@ void CatalogScreenTest::databaseFailingDuringASearchIsToldSo()
     QVERIFY(screen_->control<QCheckBox>("Check1")->isChecked());
     QCOMPARE(screen_->control<QLineEdit>("Text1")->text(), QString("Cervantes"));
     QCOMPARE(data1()->recordCount(), 66);  // the whole catalogue, as it was read
+}
+
+// A catalogue crafted to take the reader over, whose reader is stopped by its confinement, is
+// told as a damaged file; the screen stays as it was, and the same search runs once the reader is
+// one that reads. The reader in the test's place reaches for the network once confined.
+void CatalogScreenTest::readerStoppedByItsConfinementIsToldSo()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("The reader in the test's place is stopped by Linux's confinement (seccomp)");
+#endif
+    QTemporaryDir folder;
+    const QString database = folder.filePath("VELK.mdb");
+    QVERIFY(openBooksOnACopy(database));
+    // A new file in its place, so that the search reads the catalogue again.
+    QVERIFY(QFile::remove(database));
+    QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"), database));
+
+    jet::ReaderProcess::setCommandForAll(QStringLiteral(VELK_HOSTILE_READER));
+    search({{"Check6", "18"}});
+    jet::ReaderProcess::setCommandForAll(QString());
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages_[0].title, QString("Error al leer el catálogo"));
+    QCOMPARE(messages_[0].text, QString("No se puede leer el catálogo de libros.\n\nEl archivo «%1» no es una base de "
+                                        "datos de Access o está dañado.").arg(QDir::toNativeSeparators(database)));
+    QVERIFY(visible("Frame1"));
+    QVERIFY(screen_->control<QCheckBox>("Check6")->isChecked());
+    QCOMPARE(screen_->control<QLineEdit>("Text6")->text(), QString("18"));
+    QVERIFY(screen_->lastSearchFilter().isEmpty());
+    QCOMPARE(data1()->recordCount(), 66);
+
+    messages_.clear();
+    click("Command4");
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.value(0).text));
+    QCOMPARE(screen_->lastSearchFilter(), QString("{Libros.Año} like '*18*'"));
+    QVERIFY(visible("Frame2"));
+    QVERIFY(moveToRecord(101));  // of 1818
 }
 
 // Another program replaces the catalogue between the search and "Imprimir": the list printed is

@@ -45,7 +45,7 @@ public:
 
     DataControl::Opener opener() const
     {
-        return [tables = tables_](const QString& path, const QString& source) -> core::Result<jet::RecordSet> {
+        return [tables = tables_](const QString& path, const QString& source, jet::ReadControl&) -> core::Result<jet::RecordSet> {
             const auto it = tables.constFind(source);
             if (it == tables.constEnd())
                 return core::Error{QStringLiteral("No se encuentra la tabla «%1» en %2.").arg(source, path)};

@@ -292,7 +292,7 @@ private slots:
         QFETCH(QString, message);
         Sheet s(db_);
         s.data2()->setDatabaseName(QStringLiteral("/ruta/VELK.mdb"));
-        s.data2()->setOpener([fault](const QString& path, const QString&) -> core::Result<jet::RecordSet> {
+        s.data2()->setOpener([fault](const QString& path, const QString&, jet::ReadControl&) -> core::Result<jet::RecordSet> {
             return jet::fault(jet::Fault(fault), QStringLiteral("El archivo «%1» está dañado.").arg(path));
         });
         const core::Result<void> opened = openAll(s.controls);

@@ -1,10 +1,15 @@
-// The data control: opening, refreshing, moving, the repositioned signal, the navigation bar, and
-// the reader's clicks while a refresh reads.
+// The data control: opening, refreshing, moving, the repositioned signal, the navigation bar, the
+// reader's clicks and accessibility presses while a refresh reads, and a reading that lasts
+// followed in a progress window and cancelled there.
 #include "DataControl.h"
+#include "Faults.h"
 #include "Installation.h"
 #include "MemoryTables.h"
 #include "NavigationButton.h"
+#include "ProgressWindow.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +53,7 @@ class TestDataControl : public QObject {
 private slots:
     void initTestCase()
     {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));  // as the program runs
         db_.add(testing::booksTable(QStringLiteral("Libros"), 5));
         db_.add(testing::booksTable(QStringLiteral("Uno"), 1));
         db_.add(testing::booksTable(QStringLiteral("Vacía"), 0));
@@ -298,12 +304,12 @@ private slots:
         std::atomic<bool> clicked{false};
         std::atomic<bool> offGuiThread{false};
         QThread* const guiThread = QThread::currentThread();
-        dc->setOpener([&, opener = db_.opener()](const QString& path, const QString& source) {
+        dc->setOpener([&, opener = db_.opener()](const QString& path, const QString& source, jet::ReadControl& reading) {
             ++opened;
             offGuiThread = QThread::currentThread() != guiThread;
             for (int i = 0; i < 5000 && !clicked; ++i)  // until the clicks below have been made
                 QThread::msleep(1);
-            return opener(path, source);
+            return opener(path, source, reading);
         });
         int searches = 0;
         connect(search, &QPushButton::clicked, dc, [&] {
@@ -326,6 +332,96 @@ private slots:
         QCOMPARE(opened.load(), 1);
         QCOMPARE(dc->recordCount(), 5);
         QCOMPARE(dc->absolutePosition(), 0);
+    }
+
+    // A screen reader's "Press" on the navigation bar clicks the button directly, past the events
+    // the wait drops: the move does not happen in the middle of the refresh, nor after it.
+    void accessibilityPressDuringARefreshMovesNothing()
+    {
+        QWidget window;
+        auto* dc = new DataControl(QStringLiteral("Data1"), QStringLiteral("Libros"), &window);
+        dc->setGeometry(0, 0, 80, 41);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        dc->setOpener(db_.opener());
+        QVERIFY(dc->refresh());
+        QAccessibleInterface* last = QAccessible::queryAccessibleInterface(dc->findChildren<NavigationButton*>().at(3));
+        QVERIFY(last && last->actionInterface());
+
+        std::atomic<bool> pressed{false};
+        dc->setOpener([&, opener = db_.opener()](const QString& path, const QString& source, jet::ReadControl& reading) {
+            for (int i = 0; i < 5000 && !pressed; ++i)  // until the press has run its course
+                QThread::msleep(1);
+            return opener(path, source, reading);
+        });
+        QTimer press;
+        bool asked = false;
+        connect(&press, &QTimer::timeout, this, [&] {
+            if (!asked)
+                last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            asked = true;
+            if (!qobject_cast<QAbstractButton*>(last->object())->isDown())
+                pressed = true;
+        });
+        press.start(5);
+        QVERIFY(dc->refresh());
+        press.stop();
+        QTest::qWait(50);
+        QVERIFY(pressed);
+        QCOMPARE(dc->absolutePosition(), 0);
+
+        last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());  // outside a wait it moves
+        QTRY_COMPARE(dc->absolutePosition(), 4);
+    }
+
+    // A reading that lasts shows a progress window with the rows come so far; "Cancelar", or
+    // closing the window, stops the reading and leaves the control showing what it showed.
+    void cancelledReadingChangesNothing_data()
+    {
+        QTest::addColumn<bool>("closeTheWindow");
+        QTest::newRow("Cancelar") << false;
+        QTest::newRow("the window closed") << true;
+    }
+    void cancelledReadingChangesNothing()
+    {
+        QFETCH(bool, closeTheWindow);
+        const auto dc = make(QStringLiteral("Libros"));
+        QVERIFY(dc->refresh());
+        dc->moveTo(2);
+        dc->setOpener([](const QString& path, const QString&, jet::ReadControl& reading) -> core::Result<jet::RecordSet> {
+            reading.announce(50'000);
+            reading.rowsCame(12'288);
+            for (int i = 0; i < 10'000 && !reading.cancelled(); ++i)  // a test that fails ends all the same
+                QThread::msleep(1);
+            return jet::fault(jet::Fault::Cancelled, QStringLiteral("Se canceló la lectura del archivo «%1».").arg(path));
+        });
+        DataControl::setProgressWindowDelay(std::chrono::milliseconds(0));
+        QString shownText;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto* window = qobject_cast<forms::ProgressWindow*>(QApplication::activeModalWidget());
+            if (!window || !window->findChild<QLabel*>()->text().contains(u"12.288"))
+                return;
+            look.stop();
+            shownText = window->findChild<QLabel*>()->text();
+            if (closeTheWindow)
+                window->close();
+            else
+                QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        });
+        look.start(10);
+        dc->setRecordSource(QStringLiteral("Select * from Libros where Libros.Título like '*1*'"));
+        QSignalSpy changes(dc.get(), &DataControl::recordSetChanged);
+        const auto refreshed = dc->refresh();
+        DataControl::setProgressWindowDelay(std::chrono::milliseconds(1000));
+
+        QCOMPARE(shownText, QStringLiteral("Leyendo el catálogo de libros…\n12.288 de 50.000 fichas leídas"));
+        QVERIFY(!refreshed);
+        QCOMPARE(jet::faultOf(refreshed.error()), jet::Fault::Cancelled);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(dc->recordCount(), 5);
+        QCOMPARE(dc->absolutePosition(), 2);
+        QCOMPARE(dc->recordSource(), QStringLiteral("Libros"));
     }
 
     void missingFileIsAnError()

@@ -1,11 +1,13 @@
 // Waiting for long work: the work runs off the GUI thread and its value comes back as if it had
 // run in place; meanwhile timers and painting go on under a busy cursor, the reader's clicks, keys
-// and close requests are dropped (and do not come back afterwards), and a screen unloaded in the
-// meantime is neither destroyed nor the program ended until the wait is over.
+// and close requests are dropped (and do not come back afterwards), an accessibility "Press" that
+// reaches a button past every event is dropped alike, and a screen unloaded in the meantime is
+// neither destroyed nor the program ended until the wait is over.
 #include "Screen.h"
 #include "ScreenRegistry.h"
 #include "Waiting.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -70,6 +72,7 @@ private slots:
     void busyCursorWhileWaiting();
     void readerInputIsDropped_data();
     void readerInputIsDropped();
+    void accessibilityPressIsDropped();
     void unloadedScreenOutlivesTheWaitAndTheProgramEndsAfter();
     void actionsAfterTheWait();
     void failureOfTheWorkIsThrownAgain();
@@ -184,6 +187,33 @@ void WaitingTest::readerInputIsDropped()
     // The same input outside a wait reaches the screen.
     give();
     QTRY_COMPARE(screen.clicks + int(closeRequests.count()), 1);
+}
+
+// A screen reader's or voice control's "Press" goes through the button's accessible interface,
+// which clicks the button directly (after showing it pressed a moment): no event of the reader's
+// reaches the application, and yet the handler must not run in the middle of another's wait.
+void WaitingTest::accessibilityPressIsDropped()
+{
+    ButtonScreen screen(QStringLiteral("A_Frm"));
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(screen.acceptButton());
+    QVERIFY(button && button->actionInterface());
+    const auto press = [&] { button->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); };
+
+    // The wait lasts until the press has run its course (the button released again).
+    bool pressed = false;
+    QVERIFY(waitUntil([&] { return pressed && !screen.acceptButton()->isDown(); },
+                      [&] {
+                          press();
+                          pressed = true;
+                      }));
+    QTest::qWait(50);  // anything kept for later would come now
+    QCOMPARE(screen.clicks, 0);
+
+    // The same press outside a wait runs the handler.
+    press();
+    QTRY_COMPARE(screen.clicks, 1);
 }
 
 void WaitingTest::unloadedScreenOutlivesTheWaitAndTheProgramEndsAfter()

@@ -1,7 +1,9 @@
 // velk-mdbread: decodes one table of an Access file and writes it to standard output in the
 // wire format of WireFormat.h, a chunk of rows at a time as they are decoded. VELK runs it as a
 // child process, so that a damaged file that makes libmdb crash or loop takes down only this
-// process.
+// process; and once the file is open the reader confines itself (Sandbox.h), so that a file
+// crafted to take libmdb over can do nothing but write to the pipe. Its output must be a pipe:
+// the confined reader may write no file.
 //
 //   velk-mdbread <file> <table>     the table, as the wire format
 //   velk-mdbread --version          one line: the program and its version
@@ -10,6 +12,7 @@
 #include "MdbDecoder.h"
 #include "AccessFile.h"
 #include "ReaderExit.h"
+#include "Sandbox.h"
 #include "WireFormat.h"
 
 #include <csignal>
@@ -51,6 +54,11 @@ int run(const jet::NativePath& path, const std::string& tableName)
     jet::AccessFile file;
     if (const int opened = file.open(path); opened != jet::ReaderExit::Ok)
         return opened;
+    jet::MdbDecoder::loadSystemData(file.bytes(), file.size());
+    if (!jet::sandbox::confine(file.size()))
+        return jet::ReaderExit::Unconfined;
+    if (const int handled = file.openHandle(); handled != jet::ReaderExit::Ok)
+        return handled;
     jet::MdbDecoder decoder(file.handle(), file.bytes(), file.size());
     jet::wire::StreamWriter out(fileno(stdout));
     switch (decoder.decode(tableName, out)) {

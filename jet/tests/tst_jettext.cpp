@@ -71,6 +71,8 @@ private slots:
         QTest::newRow("1251") << 1251 << bytes({0xC0, 0xE1}) << QStringLiteral("Аб");
         QTest::newRow("unknown falls back to 1252") << 4242 << bytes({0xF1}) << QStringLiteral("ñ");
         QTest::newRow("multi-byte falls back to 1252") << 932 << bytes({0xE9}) << QStringLiteral("é");
+        QTest::newRow("a DOS code page falls back to 1252") << 437 << bytes({0x82}) << QStringLiteral("\u201A");
+        QTest::newRow("1258") << 1258 << bytes({0xD2}) << QStringLiteral("\u0309");
         QTest::newRow("undefined byte") << 1252 << bytes({0x81}) << QStringLiteral("\uFFFD");
     }
     void codePages()

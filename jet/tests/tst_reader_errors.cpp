@@ -1,61 +1,41 @@
-// Files that are missing, not Access files, cut short or damaged, unknown tables, and a reader
-// process that crashes, hangs or talks nonsense: each gives an error naming the file or table,
-// never a crash or a hang of VELK.
+// Files that are missing, not files at all, not Access files, cut short or damaged, unknown tables,
+// and a reader process that crashes, hangs or talks nonsense: each gives an error naming the file
+// or table, never a crash or a hang of VELK.
 #include "ReaderFixtures.h"
+#include "WireStreams.h"
+#include "Database.h"
 #include "Faults.h"
 #include "ReaderProcess.h"
 #include "TableCache.h"
 #include "WireFormat.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>  // mkfifo: named pipes and devices are POSIX file kinds
+#endif
+
 using namespace jet;
 using namespace readerfixtures;
+
+Q_DECLARE_METATYPE(jet::Fault)
 
 namespace {
 
 const QString kDamaged = QStringLiteral("no es una base de datos de Access o está dañado");
+const QString kNotAnswering = QStringLiteral("dejó de responder");
 
 // Long enough for a reader in its place to start and say what it says, short enough for a test: a
 // Windows program takes longer to start, under wine longer again.
 #ifdef Q_OS_WIN
-constexpr int kTimeLimitMs = 2000;
+constexpr std::chrono::milliseconds kStandInSilence{2000};
 #else
-constexpr int kTimeLimitMs = 300;
+constexpr std::chrono::milliseconds kStandInSilence{300};
 #endif
-const QString kTimedOut = QStringLiteral("no terminó a tiempo");
-
-// A whole stream of a table "Siglas" of one text column, in three chunks of ten cells "AB":
-// 40 bytes of header, chunks of 128 bytes (row count, text bytes, 11 offsets, 1 null word, 20
-// bytes of text) from byte 40, 168 and 296, and the end from byte 424.
-constexpr int kStreamBytes = 444;
-QByteArray threeChunkStream()
-{
-    QTemporaryFile file;
-    if (!file.open())
-        return {};
-    {
-        wire::Table table;
-        table.name = "Siglas";
-        table.columns = {wire::Column{"Sigla"}};
-        wire::StreamWriter out(file.handle());
-        out.begin(table, 30);
-        for (int chunk = 0; chunk < 3; ++chunk) {
-            for (int row = 0; row < 10; ++row) {
-                table.columns[0].arena += "AB";
-                table.columns[0].endCell();
-            }
-            out.takeRows(table);
-        }
-        if (!out.end(30))
-            return {};
-    }
-    file.seek(0);
-    return file.readAll();
-}
 
 }  // namespace
 
@@ -72,6 +52,10 @@ private:
     }
 
 private slots:
+    // The real reader has its usual silence allowed (a slow machine or a sanitizer's build may
+    // take a while before its first byte); a stand-in that hangs is given up sooner.
+    void init() { ReaderProcess::setSilenceLimit(ReaderProcess::kSilenceLimit); }
+
     void missingFile()
     {
         const QString path = dir.filePath(QStringLiteral("no-está.mdb"));
@@ -118,17 +102,44 @@ private slots:
         QCOMPARE(faultOf(read.error()), Fault::DamagedFile);
     }
 
-    void folderIsNotADatabase()
+    // A folder, a named pipe or a device that bears the database's name, as a reader might make
+    // by mistake: named for what it is, and never opened (reading a pipe would wait for ever).
+    void notAFile_data()
     {
-        // A folder that bears the database's name, as a reader might make by mistake.
-        const QString folder = dir.filePath(QStringLiteral("VELK.mdb"));
-        QVERIFY(QDir().mkpath(folder));
-        for (ReaderProcess reader; const auto& read : {loadTable(folder, QStringLiteral("Libros")),
-                                                       reader.readTable(folder, QStringLiteral("Libros"))}) {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<Fault>("code");
+        QTest::newRow("folder") << "folder" << "«%1» es una carpeta, no una base de datos de Access." << Fault::Folder;
+#ifdef Q_OS_UNIX
+        QTest::newRow("named pipe") << "pipe"
+                                    << "«%1» no es un archivo, sino una tubería con nombre (FIFO): no puede ser una base de "
+                                       "datos de Access."
+                                    << Fault::NotAFile;
+        QTest::newRow("link to a device")
+            << "device" << "«%1» no es un archivo, sino un dispositivo: no puede ser una base de datos de Access."
+            << Fault::NotAFile;
+#endif
+    }
+    void notAFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QFETCH(Fault, code);
+        QTemporaryDir place;
+        const QString path = QDir(place.path()).filePath(QStringLiteral("VELK.mdb"));
+        if (kind == u"folder")
+            QVERIFY(QDir().mkpath(path));
+#ifdef Q_OS_UNIX
+        else if (kind == u"pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+#endif
+        for (ReaderProcess reader; const auto& read : {loadTable(path, QStringLiteral("Libros")),
+                                                       reader.readTable(path, QStringLiteral("Libros"))}) {
             QVERIFY(!read.has_value());
-            QCOMPARE(read.error().message, QStringLiteral("«%1» es una carpeta, no una base de datos de Access.")
-                                       .arg(QDir::toNativeSeparators(folder)));
-            QCOMPARE(faultOf(read.error()), Fault::Folder);
+            QCOMPARE(read.error().message, message.arg(QDir::toNativeSeparators(path)));
+            QCOMPARE(faultOf(read.error()), code);
         }
     }
 
@@ -208,6 +219,44 @@ private slots:
         }
     }
 
+    // The books table of the sample with the length of one column's name (that of "Autores", at
+    // byte 99171 of its definition's page) overwritten: the names that follow run into one another
+    // or come out empty. The table is refused as damaged, never handed on with fields that are
+    // not its own (which a statement would then fail to find).
+    void damagedColumnDefinitions_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("too long") << 0xFF;
+        QTest::newRow("too short") << 0x02;
+        QTest::newRow("empty") << 0x00;
+    }
+    void damagedColumnDefinitions()
+    {
+        QFETCH(int, length);
+        QByteArray bytes = contents(fixture("velk-sample.mdb"));
+        QCOMPARE(bytes.mid(99173, 14), QByteArray("A\0u\0t\0o\0r\0e\0s\0", 14));
+        bytes[99171] = char(length);
+        const QString path = scratch(QStringLiteral("nombres.mdb"), bytes);
+        const auto read = loadTable(path, QStringLiteral("Libros"));
+        QVERIFY(!read.has_value());
+        QCOMPARE(read.error().message, QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.")
+                                           .arg(QDir::toNativeSeparators(path)));
+        QVERIFY(loadTable(path, QStringLiteral("Revistas")).has_value());  // its own definition is whole
+    }
+
+    // A statement written for the catalogue names a field the file's table does not have: the
+    // file is at fault, not the statement.
+    void fieldMissingFromTheFile()
+    {
+        const QString path = fixture("velk-artperiodico.mdb");
+        const auto set = openRecordSource(path, QStringLiteral("Select * from Libros where Libros.[Art de periódico] like '*a*'"));
+        QVERIFY(!set.has_value());
+        QCOMPARE(set.error().message, QStringLiteral("El archivo «%1» no tiene el campo «Art de periódico» en la tabla «Libros»: "
+                                                     "no es el catálogo de la biblioteca o está dañado.")
+                                          .arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(faultOf(set.error()), Fault::MissingField);
+    }
+
     // The reader process misbehaving, shown by other programs in its place.
     void readerFailures_data()
     {
@@ -219,8 +268,8 @@ private slots:
         QTest::newRow("garbage") << standIn << QStringList{"garbage", "100000"} << kDamaged;
         QTest::newRow("endless garbage") << standIn << QStringList{"endless"} << kDamaged;
         QTest::newRow("silent success") << standIn << QStringList{"exit"} << kDamaged;
-        QTest::newRow("hang") << standIn << QStringList{"hang"} << kTimedOut;
-        QTest::newRow("hang after a start") << standIn << QStringList{"print", "VELKMDB2", "hang"} << kTimedOut;
+        QTest::newRow("hang") << standIn << QStringList{"hang"} << kNotAnswering;
+        QTest::newRow("hang after a start") << standIn << QStringList{"print", "VELKMDB2", "hang"} << kNotAnswering;
         QTest::newRow("missing program") << "/no/such/velk-mdbread" << QStringList{}
                                          << QStringLiteral("No se puede iniciar el lector");
     }
@@ -229,9 +278,9 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
+        ReaderProcess::setSilenceLimit(kStandInSilence);
         ReaderProcess reader;
         reader.setCommand(program, arguments);
-        reader.setTimeLimit(kTimeLimitMs);
         const auto read = reader.readTable(fixture("velk-sample.mdb"), QStringLiteral("Libros"));
         QVERIFY(!read.has_value());
         QVERIFY2(read.error().message.contains(message), qPrintable(read.error().message));
@@ -248,7 +297,7 @@ private slots:
             {"between chunks", 168}, {"inside a chunk", 168 + 60}, {"before the end", 424}, {"inside the end", 440}};
         for (const auto& [place, bytes] : cuts) {
             QTest::addRow("ends %s", place) << bytes << false << kDamaged;
-            QTest::addRow("goes silent %s", place) << bytes << true << kTimedOut;
+            QTest::addRow("goes silent %s", place) << bytes << true << kNotAnswering;
         }
         QTest::newRow("sends it whole") << kStreamBytes << false << QString();
     }
@@ -260,10 +309,10 @@ private slots:
         const QByteArray stream = threeChunkStream();
         QCOMPARE(stream.size(), kStreamBytes);
         const QString sent = scratch(QStringLiteral("flujo.bin"), stream.left(bytesSent));
+        ReaderProcess::setSilenceLimit(kStandInSilence);
         ReaderProcess reader;
         reader.setCommand(QStringLiteral(VELK_READER_STANDIN),
                           {QStringLiteral("send"), sent, silent ? QStringLiteral("hang") : QStringLiteral("exit")});
-        reader.setTimeLimit(kTimeLimitMs);
         const auto read = reader.readTable(fixture("velk-sample.mdb"), QStringLiteral("Siglas"));
         if (message.isEmpty()) {
             QVERIFY2(read.has_value(), qPrintable(read.error().message));

@@ -175,7 +175,7 @@ Decoded decodedInChunks(const QString& fixture, const QString& tableName, std::u
     const NativePath native = QFile::encodeName(path).toStdString();
 #endif
     AccessFile source;
-    if (source.open(native) != ReaderExit::Ok)
+    if (source.open(native) != ReaderExit::Ok || source.openHandle() != ReaderExit::Ok)
         return {};
     QTemporaryFile file;
     int chunks = 0;

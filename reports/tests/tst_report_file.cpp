@@ -47,6 +47,8 @@ private slots:
     void keysIgnoreAccentsAndCase();
     void readsBodyItemsInOrder();
     void toleratesWindowsFilesAndOlderEncodings();
+    void readsTheEncodingsEditorsSave_data();
+    void readsTheEncodingsEditorsSave();
     void refusesMalformedFiles_data();
     void refusesMalformedFiles();
     void refusesMissingAndUnreadableFiles();
@@ -182,6 +184,44 @@ void ReportFileTest::toleratesWindowsFilesAndOlderEncodings()
     QCOMPARE(older.value().body[0].parts[0].fieldNames, QStringList{"Año"});
 }
 
+// The same report as Notepad saves it ("UTF-8", "Unicode", "Unicode big endian", "ANSI"): the
+// title has characters of each kind (accents, typographic quotes and dash, the euro sign, and one
+// beyond the first 65,536 characters, which UTF-16 writes in two halves).
+void ReportFileTest::readsTheEncodingsEditorsSave_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("title");
+    const QString withEverything = QStringLiteral("Catálogo – «Libros» “raros” 5 € 𝄞");
+    const auto report = [](const QString& title) {
+        return QStringLiteral("VELK informe 1\r\ntipo: lista\r\ntabla: Libros\r\ntítulo: %1\r\nlínea: Año: | Año\r\n").arg(title);
+    };
+    const QString text = report(withEverything);
+    QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + text.toUtf8() << withEverything;
+    QByteArray littleEndian("\xFF\xFE"), bigEndian("\xFE\xFF");
+    for (const QChar c : text) {
+        littleEndian += char(c.unicode() & 0xFF);
+        littleEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() & 0xFF);
+    }
+    QTest::newRow("UTF-16, little-endian (Notepad's Unicode)") << littleEndian << withEverything;
+    QTest::newRow("UTF-16, big-endian") << bigEndian << withEverything;
+    // "Catálogo – “raros” 5 €" in the Western code page: E1 for á, 96 for the dash, 93 and 94 for
+    // the quotes, 80 for the euro; the keys' accents as Latin-1 writes them.
+    QByteArray western = report(QStringLiteral("@")).toLatin1();
+    western.replace("@", "Cat\xE1logo \x96 \x93raros\x94 5 \x80");
+    QTest::newRow("Windows-1252") << western << QStringLiteral("Catálogo – “raros” 5 €");
+}
+
+void ReportFileTest::readsTheEncodingsEditorsSave()
+{
+    QFETCH(QByteArray, contents);
+    const auto def = parseReportFile(contents, "x.rpt");
+    QVERIFY2(def.has_value(), qPrintable(def.error().message));
+    QTEST(def.value().title, "title");
+    QCOMPARE(def.value().body[0].parts[0].fieldNames, QStringList{"Año"});
+}
+
 void ReportFileTest::refusesMalformedFiles_data()
 {
     QTest::addColumn<QByteArray>("contents");
@@ -210,6 +250,19 @@ void ReportFileTest::refusesMalformedFiles_data()
     QTest::newRow("no table") << QByteArray("VELK informe 1\ntipo: lista\ntítulo: T\n") + body << 0 << "«tabla:»";
     QTest::newRow("no title") << QByteArray("VELK informe 1\ntipo: lista\ntabla: Libros\n") + body << 0 << "«título:»";
     QTest::newRow("no body") << head << 0 << "qué imprimir";
+    // One bad byte in a UTF-8 file (an «é» of another code page) is named with its line, rather
+    // than the whole file read in the wrong characters.
+    QTest::newRow("UTF-8 with one bad byte") << head + "línea: Caf\xE9: | Autor\n" << 5
+                                             << "el archivo está en UTF-8, pero esta línea tiene un byte (0xE9) que no forma "
+                                                "ningún carácter; guárdelo de nuevo como UTF-8";
+    QTest::newRow("UTF-8 with its mark and one bad byte") << QByteArray("\xEF\xBB\xBFVELK informe 1\ntipo: lista\n\xE9\n") << 3
+                                                          << "el archivo está en UTF-8, pero esta línea tiene un byte (0xE9)";
+    QTest::newRow("none of the encodings") << QByteArray("VELK informe 1\ntipo: lista\ntítulo: Cat\xE1logo\x81\n").replace("í", "\xED") << 3
+                                           << "el texto no está en UTF-8, UTF-16 ni Windows-1252: el byte 0x81 no es ningún carácter";
+    QTest::newRow("UTF-16 cut in the middle of a character") << QByteArray("\xFF\xFEV\0E\0\n\0L", 9) << 2
+                                                              << "el texto UTF-16 acaba en medio de un carácter";
+    QTest::newRow("UTF-16 with half a character") << QByteArray("\xFF\xFEV\0\n\0\n\0\x00\xD8V\0", 12) << 3
+                                                  << "el texto UTF-16 tiene medio carácter suelto";
 }
 
 void ReportFileTest::refusesMalformedFiles()
