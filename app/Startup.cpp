@@ -61,6 +61,7 @@ StartDecision refuse(const QString& message, Telling telling)
     return refused;
 }
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)  // a display to look for: X11 or Wayland
 // The platform named by -platform or --platform (with its value apart or after "="), else by
 // QT_QPA_PLATFORM; empty for Qt's default.
 QString askedPlatform(int argc, char** argv)
@@ -87,6 +88,7 @@ bool hasArgument(int argc, char** argv, const char* name)
             return true;
     return false;
 }
+#endif
 
 QString sentence(QString text)
 {

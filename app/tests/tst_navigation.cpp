@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>  // mkfifo: named pipes and devices are POSIX file kinds
+#endif
 
 using namespace forms;
 
@@ -308,10 +310,15 @@ void NavigationTest::menuStaysWhenTheCatalogueCannotOpen()
         QVERIFY(QDir().mkpath(database));
     else if (file == "damaged")
         QVERIFY(writeFile(database, QByteArray(8192, 'x')));
+#ifdef Q_OS_UNIX
     else if (file == "pipe")
         QCOMPARE(::mkfifo(QFile::encodeName(database).constData(), 0600), 0);
     else if (file == "device")
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), database));
+#else
+    else if (file == "pipe" || file == "device")
+        QSKIP("Named pipes and devices in a folder are kinds of file of POSIX systems, not of Windows");
+#endif
     else if (file == "damaged columns")
         QVERIFY(writeFile(database, withDamagedColumnNames()));
     else if (!file.isEmpty())

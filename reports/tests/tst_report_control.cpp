@@ -260,7 +260,7 @@ void ReportControlTest::printingWithoutPrinterSaysSoAndSavingStillWorks()
     const QString nowhere = QStringLiteral("/no/existe/carpeta/informe.pdf");
     QVERIFY(!preview->savePdfTo(nowhere));
     QCOMPARE(messages_.size(), 2);
-    QCOMPARE(messages_.last().text, QStringLiteral("No existe la carpeta «%1».").arg(QDir::toNativeSeparators(QStringLiteral("/no/existe/carpeta"))));
+    QCOMPARE(messages_.last().text, QStringLiteral("No existe la carpeta «%1».").arg(QDir::toNativeSeparators(QFileInfo(nowhere).absolutePath())));
 
     VELK_REQUIRE_PDFTOTEXT();
     QVERIFY(testing::flattened(testing::pdfPages(pdf).join(u' ')).contains(QStringLiteral("N° ficha: 57")));

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -22,6 +23,13 @@ bool writeFile(const QString& path, const QByteArray& contents, int daysOld)
         return false;
     return file.setFileTime(QDateTime::currentDateTime().addDays(-daysOld), QFileDevice::FileModificationTime);
 }
+
+// The system's temporary folder for this process: TMPDIR where POSIX, TMP on Windows.
+#ifdef Q_OS_WIN
+const char* const kTemporaryVariable = "TMP";
+#else
+const char* const kTemporaryVariable = "TMPDIR";
+#endif
 
 QStringList filesIn(const QString& folder)
 {
@@ -43,7 +51,7 @@ void SaveTracesTest::removesWhatKilledSavesLeft()
 {
     QTemporaryDir temporary, documents;
     QVERIFY(temporary.isValid() && documents.isValid());
-    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    qputenv(kTemporaryVariable, QFile::encodeName(QDir::toNativeSeparators(temporary.path())));
     const QString target = documents.filePath(QStringLiteral("informe.pdf"));
     const QByteArray finished = "%PDF-1.4\n... las páginas ...\n%%EOF\n";
     const QByteArray unfinished = "%PDF-1.4\n... la mitad de las páginas";
@@ -71,7 +79,7 @@ void SaveTracesTest::removesWhatKilledSavesLeft()
              QStringList({"otro-programa.tmp", "velk-parte-MnOpQr.pdf", "velk-parte-de-otro.pdf"}));
     QCOMPARE(filesIn(documents.path()), QStringList({"informe.pdf", "informe.pdf.copia", "informe.pdf.mNoPqR",
                                                      "informe.pdf.sTuVwX", "notas.txt.aBcDeF"}));
-    qunsetenv("TMPDIR");
+    qunsetenv(kTemporaryVariable);
 }
 
 // While a file is written its note stands in the temporary folder (a killed save can be found by
@@ -79,20 +87,21 @@ void SaveTracesTest::removesWhatKilledSavesLeft()
 void SaveTracesTest::savesLeaveNothingOfTheirOwn()
 {
     QTemporaryDir temporary;
-    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    qputenv(kTemporaryVariable, QFile::encodeName(QDir::toNativeSeparators(temporary.path())));
     {
         const std::unique_ptr<QTemporaryFile> part = makePartFile();
         QVERIFY(part);
         QCOMPARE(part->write("%PDF-1.4"), 8);
-        const SaveNote note(QStringLiteral("/documentos/informe.pdf"));
+        const QString file = QFileInfo(QStringLiteral("/documentos/informe.pdf")).absoluteFilePath();
+        const SaveNote note(file);
         const QStringList notes = filesIn(temporary.path()).filter(QStringLiteral("velk-guardando-"));
         QCOMPARE(notes.size(), 1);
         QFile written(QDir(temporary.path()).filePath(notes.first()));
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), QByteArray("/documentos/informe.pdf"));
+        QCOMPARE(written.readAll(), file.toUtf8());
     }
     QCOMPARE(filesIn(temporary.path()), QStringList());
-    qunsetenv("TMPDIR");
+    qunsetenv(kTemporaryVariable);
 }
 
 QTEST_MAIN(SaveTracesTest)
