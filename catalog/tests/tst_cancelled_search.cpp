@@ -32,6 +32,18 @@
 using namespace forms;
 using catalog::CatalogScreen;
 
+namespace {
+
+// A reading that lasts until it is cancelled (ten seconds at most, so that a failing test ends).
+core::Result<jet::RecordSet> readUntilCancelled(const jet::ReadControl& reading)
+{
+    for (int i = 0; i < 10'000 && !reading.cancelled(); ++i)
+        QThread::msleep(1);
+    return jet::fault(jet::Fault::Cancelled, QStringLiteral("Se canceló la lectura."));
+}
+
+}  // namespace
+
 class CancelledSearchTest : public QObject {
     Q_OBJECT
 private slots:
@@ -47,6 +59,8 @@ private:
     bool openAndSearch(const QString& copyName, const QString& author);
     // Runs a search whose reading lasts until `during` has run in its progress window and cancelled it.
     void searchCancelledAfter(const std::function<void()>& during);
+    // Runs the search and, once its progress window shows, `during`, then "Cancelar".
+    void searchAndCancel(const std::function<void()>& during);
     void criterion(const QString& check, const QString& input, const QString& text);
 
     QTemporaryDir dir_;
@@ -111,19 +125,9 @@ void CancelledSearchTest::cancelledSearchLeavesTheScreenAsItWas()
     data1->setOpener([&](const QString& path, const QString& source, jet::ReadControl& reading) -> core::Result<jet::RecordSet> {
         if (++refreshes < refresh)
             return jet::openRecordSource(path, source, &reading);
-        for (int i = 0; i < 10'000 && !reading.cancelled(); ++i)  // a test that fails ends all the same
-            QThread::msleep(1);
-        return jet::fault(jet::Fault::Cancelled, QStringLiteral("Se canceló la lectura."));
+        return readUntilCancelled(reading);
     });
-    QTimer look;
-    connect(&look, &QTimer::timeout, this, [&] {
-        if (auto* window = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget())) {
-            look.stop();
-            QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
-        }
-    });
-    look.start(10);
-    click("Command4");
+    searchAndCancel([] {});
 
     QCOMPARE(refreshes.load(), refresh);
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.value(0).text));
@@ -159,11 +163,12 @@ bool CancelledSearchTest::openAndSearch(const QString& copyName, const QString& 
 void CancelledSearchTest::searchCancelledAfter(const std::function<void()>& during)
 {
     screen_->control<data::DataControl>("Data1")->setOpener(
-        [](const QString&, const QString&, jet::ReadControl& reading) -> core::Result<jet::RecordSet> {
-            for (int i = 0; i < 10'000 && !reading.cancelled(); ++i)  // a test that fails ends all the same
-                QThread::msleep(1);
-            return jet::fault(jet::Fault::Cancelled, QStringLiteral("Se canceló la lectura."));
-        });
+        [](const QString&, const QString&, jet::ReadControl& reading) { return readUntilCancelled(reading); });
+    searchAndCancel(during);
+}
+
+void CancelledSearchTest::searchAndCancel(const std::function<void()>& during)
+{
     QTimer look;
     connect(&look, &QTimer::timeout, this, [&] {
         if (auto* window = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget())) {
