@@ -30,6 +30,9 @@ namespace {
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);  // no crash dialog
     ::RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
 #else
+    // The default action, not a handler a sanitizer may have put there: that one would spend
+    // seconds reporting the fault before the process ends, and look like a reader gone silent.
+    std::signal(SIGSEGV, SIG_DFL);
     std::raise(SIGSEGV);
 #endif
     std::abort();
