@@ -61,8 +61,8 @@ fuzz: deps
 WIN_SDK_ARCHIVE ?= ../shared/winsdk/velk-win-sdk.tar.xz
 WIN_SDK ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/velk-win-sdk
 WIN_BUILD ?= build-windows
-# Optimised as the Linux build, without debug information: mingw's objects with it are three times
-# the size and the build a quarter slower (WIN_BUILD_TYPE=RelWithDebInfo to debug under wine).
+# Optimised as the Linux build (-O2), without debug information: mingw's objects with it are three
+# times the size and the build a quarter slower (WIN_BUILD_TYPE=RelWithDebInfo to debug under wine).
 WIN_BUILD_TYPE ?= Release
 
 windows-sdk:
@@ -73,7 +73,7 @@ windows-sdk:
 # installer, $(WIN_BUILD)/velk-setup-VERSION.exe.
 windows: windows-sdk
 	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(WIN_SDK)/toolchain-mingw64.cmake \
-	      -DCMAKE_BUILD_TYPE=$(WIN_BUILD_TYPE) $(WARNING_FLAGS) $(LAUNCHER_FLAGS)
+	      -DCMAKE_BUILD_TYPE=$(WIN_BUILD_TYPE) "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" $(WARNING_FLAGS) $(LAUNCHER_FLAGS)
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 	sh tools/windows/run-tests.sh $(WIN_BUILD) $(WIN_SDK)
 	cmake --build $(WIN_BUILD) --target velk-installer
