@@ -2,6 +2,7 @@
 // Exit status of the reader process, velk-mdbread. Any other end (a signal, an unknown status)
 // means the file made the reader fail. Damaged is also what the reader's confinement ends it
 // with when it stops the reader (a refused call, a limit reached): never a signal.
+// 1 stays unused: on Windows it is the status of a process ended from outside (Task Manager).
 namespace jet::ReaderExit {
 
 enum : int {

@@ -169,17 +169,34 @@ bool crashedOnTheFile(const QProcess& process)
         return false;
     }
 #else
-    // Windows tells only that the process ended by an exception: the decoder's doing.
-    Q_UNUSED(process);
-    return true;
+    // The exception that ended the process (an NTSTATUS): the decoder's faults are the file's
+    // doing; memory refused, or Qt's own ending of a process, came from outside.
+    switch (quint32(process.exitCode())) {
+    case 0xC0000017u:  // STATUS_NO_MEMORY
+    case 0xC000012Du:  // STATUS_COMMITMENT_LIMIT
+    case 0xF291u:      // QProcess::kill()
+        return false;
+    default:
+        return true;
+    }
 #endif
 }
+
+#ifdef Q_OS_WIN
+// What Task Manager's "End task" and `taskkill /F` end a process with. The reader never exits
+// with it itself.
+constexpr int kEndedFromOutside = 1;
+#endif
 
 core::Error fromExitStatus(const QProcess& process, const QString& databasePath, const QString& tableName)
 {
     if (process.exitStatus() == QProcess::CrashExit)
         return crashedOnTheFile(process) ? ReaderProcess::damagedFile(databasePath) : interrupted(databasePath);
     switch (process.exitCode()) {
+#ifdef Q_OS_WIN
+    case kEndedFromOutside:
+        return interrupted(databasePath);
+#endif
     case ReaderExit::FileMissing:
         return ReaderProcess::missingFile(databasePath);
     case ReaderExit::FileUnreadable:

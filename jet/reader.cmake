@@ -66,12 +66,12 @@ velk_add_test(tst_reader_errors SOURCES tests/tst_reader_errors.cpp tests/Reader
 # What runs in the reader's place when a test needs a reader that crashes, hangs or talks nonsense.
 add_executable(velk-reader-standin tests/ReaderStandIn.cpp)
 set_target_properties(velk-reader-standin PROPERTIES AUTOMOC OFF)
-target_compile_definitions(tst_reader_errors PRIVATE VELK_READER_STANDIN="$<TARGET_FILE:velk-reader-standin>")
-add_dependencies(tst_reader_errors velk-reader-standin)
-if(UNIX)
-  # Stops and kills the reader with POSIX signals.
-  velk_add_test(tst_reader_stops SOURCES tests/tst_reader_stops.cpp tests/ReaderFixtures.h tests/WireStreams.h LIBS velk_jet velk_mdbdecode)
-endif()
+velk_add_test(tst_reader_stops SOURCES tests/tst_reader_stops.cpp tests/ReaderFixtures.h tests/ReaderProcesses.h tests/WireStreams.h
+              LIBS velk_jet velk_mdbdecode)
+foreach(test tst_reader_errors tst_reader_stops)
+  target_compile_definitions(${test} PRIVATE VELK_READER_STANDIN="$<TARGET_FILE:velk-reader-standin>")
+  add_dependencies(${test} velk-reader-standin)
+endforeach()
 velk_add_test(tst_tablecache SOURCES tests/tst_tablecache.cpp tests/ReaderFixtures.h LIBS velk_jet)
 
 # The confinement: the tests fork children of their own and run the reader, and a reader taken

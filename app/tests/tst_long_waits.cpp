@@ -3,16 +3,17 @@
 // menu in front and nothing loaded, the message names the true cause, and what a screen reader
 // presses meanwhile (another catalogue, "Terminar") is dropped.
 //
-// The reader of the books table is a stand-in that runs the real reader, passes on the first
-// 4 KiB of its stream (the table's columns and none of its rows) and then waits, as a reader that
-// is stopped or killed in the middle of a large catalogue; the other tables are read by the real
-// reader itself.
+// Every table is read by a stand-in that replays what the real reader wrote for it; for the books
+// table only the first 4 KiB of its stream (the table's columns and none of its rows), after which
+// it waits, as a reader that is stopped or ended in the middle of a large catalogue. Windows has
+// no way at a user's hand to stop a process: there the reader is ended or the wait cancelled.
 #include "AppScreens.h"
 #include "DataControl.h"
 #include "Installation.h"
 #include "MessageBox.h"
 #include "ProgressWindow.h"
 #include "ReaderProcess.h"
+#include "ReaderProcesses.h"
 #include "ReaderProgram.h"
 #include "Screen.h"
 #include "ScreenNames.h"
@@ -25,24 +26,32 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 
 using namespace forms;
+using readerfixtures::processGone;
 
 namespace {
 
-// $1 the reader, $2 the file where each run writes its table and process, $3 the file, $4 the table.
-const QString kStandIn = QStringLiteral(
-    "echo \"$4 $$\" >> \"$2\"\n"
-    "if [ \"$4\" = Libros ]; then \"$1\" \"$3\" \"$4\" | head -c 4096; exec sleep 600; fi\n"
-    "exec \"$1\" \"$3\" \"$4\"\n");
+// What the real reader writes for the table of the sample, or its first `bytes`.
+bool captureStream(const QString& table, const QString& path, qint64 bytes = -1)
+{
+    QProcess reader;
+    reader.start(jet::readerProgram(), {QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"), table});
+    if (!reader.waitForFinished(60'000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+        return false;
+    QFile file(path);
+    const QByteArray whole = reader.readAllStandardOutput();
+    const QByteArray stream = bytes < 0 ? whole : whole.left(bytes);
+    return file.open(QIODevice::WriteOnly) && file.write(stream) == stream.size();
+}
 
 QString readingMessage(const QString& database, const QString& reason)
 {
@@ -69,6 +78,7 @@ private:
     qint64 booksReader() const;
 
     QTemporaryDir dir_;
+    QString streams_;
     QString database_;
     QString runs_;
     int ends_ = 0;
@@ -79,6 +89,12 @@ private:
 void LongWaitsTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
+    streams_ = dir_.filePath(QStringLiteral("flujos"));
+    QVERIFY(QDir().mkpath(streams_));
+    QVERIFY(captureStream(QStringLiteral("Libros"), streams_ + QStringLiteral("/Libros.part"), 4096));
+    for (const char* table : {"Revistas", "Siglas", "CatLib_Lugares", "CatLib_Disciplina", "CatLib_Idioma", "CatRev_Lugar",
+                              "CatRev_Disciplina", "CatRev_Idioma"})
+        QVERIFY(captureStream(QString::fromUtf8(table), streams_ + u'/' + QString::fromUtf8(table) + QStringLiteral(".whole")));
     app::prepareApplication(*qApp);
     app::defineScreens();
     setMessageSink([this](const Message& m) { messages_.append(m); });
@@ -98,8 +114,7 @@ void LongWaitsTest::init()
     QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"), database_));
     data::setDatabasePathForTests(database_);
     runs_ = dir_.filePath(QStringLiteral("lectores-%1.txt").arg(copies));
-    jet::ReaderProcess::setCommandForAll(QStringLiteral("/bin/sh"),
-                                         {QStringLiteral("-c"), kStandIn, QStringLiteral("velk-lector"), jet::readerProgram(), runs_});
+    jet::ReaderProcess::setCommandForAll(QStringLiteral(VELK_READER_STANDIN), {"pid", runs_, "replay", streams_});
     jet::ReaderProcess::setSilenceLimit(std::chrono::seconds(20));  // only the test's action ends the wait
 }
 
@@ -112,13 +127,7 @@ void LongWaitsTest::cleanup()
 
 qint64 LongWaitsTest::booksReader() const
 {
-    QFile file(runs_);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith("Libros "))
-            return line.mid(7).toLongLong();
-    return 0;
+    return readerfixtures::standInProcess(runs_, QStringLiteral("Libros"));
 }
 
 bool LongWaitsTest::openBooksActingOnTheWait(const std::function<void(ProgressWindow&)>& act)
@@ -142,10 +151,12 @@ void LongWaitsTest::stoppedKilledOrCancelledReader_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("message");  // empty: none
+#ifndef Q_OS_WIN
     QTest::newRow("reader stopped") << "STOP"
         << "El lector de bases de datos de Access dejó de responder mientras leía el archivo «%1» y se ha detenido. "
            "Puede volver a intentarlo.";
-    QTest::newRow("reader killed") << "KILL"
+#endif
+    QTest::newRow("reader ended from outside") << "end"
         << "Se interrumpió la lectura del archivo «%1»: el lector de bases de datos de Access fue detenido antes de "
            "terminar, quizá por falta de memoria. Puede volver a intentarlo.";
     QTest::newRow("Cancelar") << "Cancelar" << "";
@@ -162,7 +173,12 @@ void LongWaitsTest::stoppedKilledOrCancelledReader()
         } else if (action == u"close") {
             window.close();
         } else {
-            ::kill(pid_t(booksReader()), action == u"STOP" ? SIGSTOP : SIGKILL);
+#ifndef Q_OS_WIN
+            if (action == u"STOP")
+                ::kill(pid_t(booksReader()), SIGSTOP);
+#endif
+            if (action == u"end")
+                QVERIFY(readerfixtures::endFromOutside(booksReader()));
             // The stopped reader is given up once it has been silent this long.
             jet::ReaderProcess::setSilenceLimit(std::chrono::milliseconds(300));
         }
@@ -180,7 +196,8 @@ void LongWaitsTest::stoppedKilledOrCancelledReader()
     QVERIFY(ScreenRegistry::instance().find(screens::kMenu)->isVisible());
     QVERIFY(!loaded(screens::kBooks));
     QVERIFY(!loaded(screens::kLocationCodes));
-    QVERIFY(::kill(pid_t(booksReader()), 0) != 0 && errno == ESRCH);  // the reader is gone
+    QVERIFY(booksReader() > 0);
+    QVERIFY(processGone(booksReader()));
     QCoreApplication::processEvents();
     QCOMPARE(ends_, 0);
 }

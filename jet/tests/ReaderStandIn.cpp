@@ -1,12 +1,21 @@
 // velk-reader-standin: a program the reader tests run in the reader's place, to show how VELK
-// takes a reader that crashes, hangs or talks nonsense. It does what its arguments say, in order,
-// and ignores what follows (the file and the table VELK adds):
+// takes a reader that crashes, hangs, is ended from outside or talks nonsense. It does what its
+// arguments say, in order, and ignores what follows (the file and the table VELK adds, always the
+// last two arguments):
 //
 //   crash             ends by a fault, as a reader that a damaged file makes crash
+//   fault CODE        ends by that fault: a signal's number, or on Windows an exception code
+//   ended             ends as a process ended from outside (SIGKILL; on Windows as Task Manager
+//                     ends a process)
+//   stop              stops itself (SIGSTOP), silent and alive; not on Windows
+//   pid FILE          appends a line "TABLE PID" to the file, to be found and acted on
 //   garbage BYTES     writes that many bytes of noise
 //   endless           writes noise until nobody reads it
 //   print TEXT        writes the text
 //   send FILE         writes the bytes of the file
+//   replay FOLDER     writes the stream the real reader wrote for the table, FOLDER/TABLE.whole,
+//                     and ends; or, where the folder has only the first part of it, TABLE.part,
+//                     writes that and waits ten minutes, as a reader stopped part of the way
 //   hang              waits a minute, saying nothing
 //   exit              ends with status 0
 #include <chrono>
@@ -20,22 +29,48 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
 
-[[noreturn]] void crash()
+[[noreturn]] void fault(unsigned long code)
 {
 #ifdef _WIN32
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);  // no crash dialog
-    ::RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    ::RaiseException(DWORD(code), EXCEPTION_NONCONTINUABLE, 0, nullptr);
 #else
     // The default action, not a handler a sanitizer may have put there: that one would spend
     // seconds reporting the fault before the process ends, and look like a reader gone silent.
-    std::signal(SIGSEGV, SIG_DFL);
-    std::raise(SIGSEGV);
+    std::signal(int(code), SIG_DFL);
+    std::raise(int(code));
 #endif
     std::abort();
+}
+
+[[noreturn]] void crash()
+{
+#ifdef _WIN32
+    fault(EXCEPTION_ACCESS_VIOLATION);
+#else
+    fault(SIGSEGV);
+#endif
+}
+
+[[noreturn]] void endedFromOutside()
+{
+#ifdef _WIN32
+    ::TerminateProcess(::GetCurrentProcess(), 1);  // what Task Manager's "End task" does
+#else
+    ::kill(::getpid(), SIGKILL);
+#endif
+    std::abort();
+}
+
+bool writeOut(const char* bytes, std::size_t n)
+{
+    return std::fwrite(bytes, 1, n, stdout) == n && std::fflush(stdout) == 0;
 }
 
 bool noise(std::size_t bytes)
@@ -46,7 +81,7 @@ bool noise(std::size_t bytes)
         for (char& c : block)
             c = char(random());
         const std::size_t n = bytes < sizeof block ? bytes : sizeof block;
-        if (std::fwrite(block, 1, n, stdout) != n || std::fflush(stdout) != 0)
+        if (!writeOut(block, n))
             return false;
         bytes -= n;
     }
@@ -67,6 +102,30 @@ bool send(const char* path)
     return ok && std::fflush(stdout) == 0;
 }
 
+bool writePid(const char* path, const char* table)
+{
+#ifdef _WIN32
+    const unsigned long pid = ::GetCurrentProcessId();
+#else
+    const unsigned long pid = static_cast<unsigned long>(::getpid());
+#endif
+    std::FILE* file = std::fopen(path, "ab");
+    if (!file)
+        return false;
+    const bool ok = std::fprintf(file, "%s %lu\n", table, pid) > 0;
+    return std::fclose(file) == 0 && ok;
+}
+
+bool replay(const std::string& folder, const char* table)
+{
+    if (send((folder + "/" + table + ".whole").c_str()))
+        return true;
+    if (!send((folder + "/" + table + ".part").c_str()))
+        return false;
+    std::this_thread::sleep_for(std::chrono::minutes(10));
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -76,11 +135,24 @@ int main(int argc, char** argv)
 #else
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    const char* table = argc >= 2 ? argv[argc - 1] : "";
     for (int i = 1; i < argc; ++i) {
         const std::string action = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
         if (action == "crash") {
             crash();
+        } else if (action == "fault") {
+            fault(std::strtoul(value, nullptr, 0));
+        } else if (action == "ended") {
+            endedFromOutside();
+#ifndef _WIN32
+        } else if (action == "stop") {
+            std::raise(SIGSTOP);
+#endif
+        } else if (action == "pid") {
+            if (!writePid(value, table))
+                return 1;
+            ++i;
         } else if (action == "garbage") {
             noise(std::strtoull(value, nullptr, 10));
             ++i;
@@ -96,6 +168,8 @@ int main(int argc, char** argv)
             if (!send(value))
                 return 1;
             ++i;
+        } else if (action == "replay") {
+            return replay(value, table) ? 0 : 1;
         } else if (action == "hang") {
             std::this_thread::sleep_for(std::chrono::minutes(1));
         } else if (action == "exit") {

@@ -2,9 +2,12 @@
 // from outside, stopped, or asked to stop. Each is told by its true cause (a damaged file only
 // when the reader crashed on it; "interrupted" or "not answering" otherwise, which trying again
 // may mend), the waiting never outlasts the reader's silence, and the reader is always ended.
+// Windows has no signals: its readers end by an exception or from outside (Task Manager), and
+// nothing a user has at hand stops a process there, so the stopped readers are POSIX's alone.
 #include "Faults.h"
 #include "ReaderFixtures.h"
 #include "ReaderProcess.h"
+#include "ReaderProcesses.h"
 #include "WireStreams.h"
 
 #include <QDir>
@@ -12,7 +15,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <cerrno>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -46,10 +48,15 @@ QString cancelled(const QString& path)
     return QStringLiteral("Se canceló la lectura del archivo «%1».").arg(QDir::toNativeSeparators(path));
 }
 
-bool processGone(qint64 pid)
-{
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
+const QString kStandIn = QStringLiteral(VELK_READER_STANDIN);
+
+// Silence allowed to a stand-in that says nothing: long enough for it to start and write its
+// process number, under wine longer.
+#ifdef Q_OS_WIN
+constexpr std::chrono::milliseconds kStandInSilence{3000};
+#else
+constexpr std::chrono::milliseconds kStandInSilence{1000};
+#endif
 
 }  // namespace
 
@@ -65,28 +72,42 @@ private slots:
     // take a while before its first byte); a stand-in's silence is cut short where it is the point.
     void init() { ReaderProcess::setSilenceLimit(ReaderProcess::kSilenceLimit); }
 
-    // The reader ends by a signal before it has sent anything.
-    void endsBySignal_data()
+    // The reader ends by a fault (a signal, or on Windows an exception) before it has sent anything.
+    void endsByFault_data()
     {
-        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("code");
         const QString path = database_;
-        for (const char* crash : {"SEGV", "BUS", "ILL", "FPE", "ABRT"})
-            QTest::addRow("crashes with SIG%s", crash) << crash << damaged(path);
-        for (const char* ending : {"KILL", "TERM", "INT", "HUP"})
-            QTest::addRow("ended with SIG%s", ending) << ending << interrupted(path);
+        const auto row = [&](const char* name, QStringList arguments, bool crash) {
+            QTest::newRow(name) << arguments << (crash ? damaged(path) : interrupted(path))
+                                << int(crash ? Fault::DamagedFile : Fault::Interrupted);
+        };
+#ifdef Q_OS_WIN
+        row("access violation", {"fault", "0xC0000005"}, true);
+        row("illegal instruction", {"fault", "0xC000001D"}, true);
+        row("division by zero", {"fault", "0xC0000094"}, true);
+        row("stack overflow", {"fault", "0xC00000FD"}, true);
+        row("buffer overrun", {"fault", "0xC0000409"}, true);
+        row("memory refused", {"fault", "0xC0000017"}, false);
+#else
+        for (const auto& [name, number] : {std::pair{"SIGSEGV", SIGSEGV}, {"SIGBUS", SIGBUS}, {"SIGILL", SIGILL},
+                                          {"SIGFPE", SIGFPE}, {"SIGABRT", SIGABRT}})
+            row(name, {"fault", QString::number(number)}, true);
+        for (const auto& [name, number] : {std::pair{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}})
+            row(name, {"fault", QString::number(number)}, false);
+#endif
+        row("ended from outside", {"ended"}, false);
     }
-    void endsBySignal()
+    void endsByFault()
     {
-        QFETCH(QString, signal);
+        QFETCH(QStringList, arguments);
         ReaderProcess reader;
-        reader.setCommand(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -%1 $$").arg(signal)});
+        reader.setCommand(kStandIn, arguments);
         const auto read = reader.readTable(database_, QStringLiteral("Siglas"));
         QVERIFY(!read.has_value());
         QTEST(read.error().message, "message");
-        QCOMPARE(faultOf(read.error()), signal == u"KILL" || signal == u"TERM" || signal == u"INT" || signal == u"HUP"
-                                            ? Fault::Interrupted
-                                            : Fault::DamagedFile);
+        QTEST(int(faultOf(read.error())), "code");
     }
 
     // A stand-in sends the header and the first chunk of a real stream, then waits; the test acts
@@ -96,11 +117,13 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("code");
-        QTest::newRow("killed") << "KILL" << interrupted(database_) << int(Fault::Interrupted);
+        QTest::newRow("ended from outside") << "end" << interrupted(database_) << int(Fault::Interrupted);
+        QTest::newRow("cancelled") << "cancel" << cancelled(database_) << int(Fault::Cancelled);
+#ifndef Q_OS_WIN
         QTest::newRow("terminated") << "TERM" << interrupted(database_) << int(Fault::Interrupted);
         QTest::newRow("stopped") << "STOP" << notAnswering(database_) << int(Fault::NotAnswering);
-        QTest::newRow("cancelled") << "cancel" << cancelled(database_) << int(Fault::Cancelled);
         QTest::newRow("stopped, then cancelled") << "STOP cancel" << cancelled(database_) << int(Fault::Cancelled);
+#endif
     }
     void stopsMidStream()
     {
@@ -110,8 +133,7 @@ private slots:
         const QString pidFile = dir_.filePath(QStringLiteral("lector.pid"));
         QFile::remove(pidFile);
         ReaderProcess reader;
-        reader.setCommand(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\"; cat \"$1\"; exec sleep 60"),
-                                                      pidFile, stream});
+        reader.setCommand(kStandIn, {"pid", pidFile, "send", stream, "hang"});
         // With a long silence allowed, only the test's action ends the wait.
         ReaderProcess::setSilenceLimit(std::chrono::minutes(1));
         ReadControl control;
@@ -121,13 +143,17 @@ private slots:
 
         QTRY_COMPARE(control.rowsRead(), std::uint64_t(10));
         QCOMPARE(control.announcedRows(), std::uint64_t(30));
-        const qint64 pid = contents(pidFile).trimmed().toLongLong();
+        const qint64 pid = standInProcess(pidFile, QStringLiteral("Siglas"));
         QVERIFY(pid > 0);
         for (const QString& step : action.split(u' ')) {
             if (step == u"cancel")
                 control.cancel();
+            else if (step == u"end")
+                QVERIFY(endFromOutside(pid));
+#ifndef Q_OS_WIN
             else
-                QCOMPARE(::kill(pid_t(pid), step == u"KILL" ? SIGKILL : step == u"TERM" ? SIGTERM : SIGSTOP), 0);
+                QCOMPARE(::kill(pid_t(pid), step == u"TERM" ? SIGTERM : SIGSTOP), 0);
+#endif
         }
         // A stopped reader is given up once its silence reaches the limit, which counts from its last byte.
         ReaderProcess::setSilenceLimit(std::chrono::milliseconds(300));
@@ -139,17 +165,29 @@ private slots:
         QVERIFY(processGone(pid));
     }
 
-    // A reader stopped before it sends a byte is given up once it has been silent for the limit.
+    // A reader silent from the start, asleep or stopped, is given up once it has been silent for
+    // the limit, and ended.
+    void silentFromTheStart_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("asleep") << "hang";
+#ifndef Q_OS_WIN
+        QTest::newRow("stopped") << "stop";
+#endif
+    }
     void silentFromTheStart()
     {
-        const QString pidFile = dir_.filePath(QStringLiteral("mudo.pid"));
-        ReaderProcess::setSilenceLimit(std::chrono::milliseconds(300));
+        QFETCH(QString, state);
+        const QString pidFile = dir_.filePath(QStringLiteral("mudo-%1.pid").arg(state));
+        ReaderProcess::setSilenceLimit(kStandInSilence);
         ReaderProcess reader;
-        reader.setCommand(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\"; kill -STOP $$"), pidFile});
+        reader.setCommand(kStandIn, {"pid", pidFile, state});
         const auto read = reader.readTable(database_, QStringLiteral("Siglas"));
         QVERIFY(!read.has_value());
         QCOMPARE(read.error().message, notAnswering(database_));
-        QVERIFY(processGone(contents(pidFile).trimmed().toLongLong()));
+        const qint64 pid = standInProcess(pidFile, QStringLiteral("Siglas"));
+        QVERIFY(pid > 0);
+        QVERIFY(processGone(pid));
     }
 
     // The real reader's rows are counted as they come, against those its table announces.
