@@ -29,12 +29,13 @@ namespace {
 const QString kDamaged = QStringLiteral("no es una base de datos de Access o está dañado");
 const QString kNotAnswering = QStringLiteral("dejó de responder");
 
-// Long enough for a reader in its place to start and say what it says, short enough for a test: a
-// Windows program takes longer to start, under wine longer again.
+// Long enough for a reader in its place to start and say what it says, on a loaded machine and in
+// a sanitizer's build too, short enough for a test: a Windows program takes longer to start, under
+// wine longer again.
 #ifdef Q_OS_WIN
 constexpr std::chrono::milliseconds kStandInSilence{2000};
 #else
-constexpr std::chrono::milliseconds kStandInSilence{300};
+constexpr std::chrono::milliseconds kStandInSilence{1000};
 #endif
 
 }  // namespace
