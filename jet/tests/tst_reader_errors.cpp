@@ -29,13 +29,13 @@ namespace {
 const QString kDamaged = QStringLiteral("no es una base de datos de Access o está dañado");
 const QString kNotAnswering = QStringLiteral("dejó de responder");
 
-// Long enough for a reader in its place to start and say what it says, on a loaded machine and in
-// a sanitizer's build too, short enough for a test: a Windows program takes longer to start, under
-// wine longer again.
+// The silence after which a stand-in that goes silent is given up, short for a test's sake. Only
+// the stand-ins whose silence is the point get it: the others have the reader's own allowance, so
+// that a slow start (a loaded machine, a sanitizer's build, wine) is never taken for silence.
 #ifdef Q_OS_WIN
 constexpr std::chrono::milliseconds kStandInSilence{2000};
 #else
-constexpr std::chrono::milliseconds kStandInSilence{1000};
+constexpr std::chrono::milliseconds kStandInSilence{300};
 #endif
 
 }  // namespace
@@ -279,7 +279,8 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        ReaderProcess::setSilenceLimit(kStandInSilence);
+        if (message == kNotAnswering)
+            ReaderProcess::setSilenceLimit(kStandInSilence);
         ReaderProcess reader;
         reader.setCommand(program, arguments);
         const auto read = reader.readTable(fixture("velk-sample.mdb"), QStringLiteral("Libros"));
@@ -310,7 +311,8 @@ private slots:
         const QByteArray stream = threeChunkStream();
         QCOMPARE(stream.size(), kStreamBytes);
         const QString sent = scratch(QStringLiteral("flujo.bin"), stream.left(bytesSent));
-        ReaderProcess::setSilenceLimit(kStandInSilence);
+        if (silent)
+            ReaderProcess::setSilenceLimit(kStandInSilence);
         ReaderProcess reader;
         reader.setCommand(QStringLiteral(VELK_READER_STANDIN),
                           {QStringLiteral("send"), sent, silent ? QStringLiteral("hang") : QStringLiteral("exit")});

@@ -50,14 +50,6 @@ QString cancelled(const QString& path)
 
 const QString kStandIn = QStringLiteral(VELK_READER_STANDIN);
 
-// Silence allowed to a stand-in that says nothing: long enough for it to start and write its
-// process number, under wine longer.
-#ifdef Q_OS_WIN
-constexpr std::chrono::milliseconds kStandInSilence{3000};
-#else
-constexpr std::chrono::milliseconds kStandInSilence{1000};
-#endif
-
 }  // namespace
 
 class TestReaderStops : public QObject {
@@ -141,7 +133,7 @@ private slots:
         const std::unique_ptr<QThread> reading(QThread::create([&] { read.emplace(reader.readTable(database_, "Siglas", &control)); }));
         reading->start();
 
-        QTRY_COMPARE(control.rowsRead(), std::uint64_t(10));
+        QTRY_COMPARE_WITH_TIMEOUT(control.rowsRead(), std::uint64_t(10), 30'000);
         QCOMPARE(control.announcedRows(), std::uint64_t(30));
         const qint64 pid = standInProcess(pidFile, QStringLiteral("Siglas"));
         QVERIFY(pid > 0);
@@ -179,15 +171,21 @@ private slots:
     {
         QFETCH(QString, state);
         const QString pidFile = dir_.filePath(QStringLiteral("mudo-%1.pid").arg(state));
-        ReaderProcess::setSilenceLimit(kStandInSilence);
         ReaderProcess reader;
         reader.setCommand(kStandIn, {"pid", pidFile, state});
-        const auto read = reader.readTable(database_, QStringLiteral("Siglas"));
-        QVERIFY(!read.has_value());
-        QCOMPARE(read.error().message, notAnswering(database_));
-        const qint64 pid = standInProcess(pidFile, QStringLiteral("Siglas"));
-        QVERIFY(pid > 0);
-        QVERIFY(processGone(pid));
+        // Its silence is allowed until it has started and said who it is (slow under wine), then
+        // cut short: it has been silent since it started.
+        ReaderProcess::setSilenceLimit(std::chrono::minutes(1));
+        std::optional<core::Result<std::shared_ptr<const Table>>> read;
+        const std::unique_ptr<QThread> reading(QThread::create([&] { read.emplace(reader.readTable(database_, "Siglas")); }));
+        reading->start();
+        QTRY_VERIFY_WITH_TIMEOUT(standInProcess(pidFile, QStringLiteral("Siglas")) > 0, 30'000);
+        ReaderProcess::setSilenceLimit(std::chrono::milliseconds(300));
+        QVERIFY(reading->wait(30'000));
+
+        QVERIFY(read && !read->has_value());
+        QCOMPARE(read->error().message, notAnswering(database_));
+        QVERIFY(processGone(standInProcess(pidFile, QStringLiteral("Siglas"))));
     }
 
     // The real reader's rows are counted as they come, against those its table announces.
