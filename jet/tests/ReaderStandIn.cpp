@@ -97,9 +97,9 @@ bool send(const char* path)
     std::size_t n = 0;
     bool ok = true;
     while (ok && (n = std::fread(block, 1, sizeof block, file)) > 0)
-        ok = std::fwrite(block, 1, n, stdout) == n;
+        ok = writeOut(block, n);
     std::fclose(file);
-    return ok && std::fflush(stdout) == 0;
+    return ok;
 }
 
 bool writePid(const char* path, const char* table)
