@@ -12,6 +12,17 @@ namespace jet {
 
 namespace {
 
+// A cell type on the wire is the engine's column type of the same value.
+constexpr bool sameType(wire::CellType cell, ColumnType column)
+{
+    return int(cell) == int(column);
+}
+static_assert(sameType(wire::CellType::Text, ColumnType::Text) && sameType(wire::CellType::Integer, ColumnType::Integer)
+              && sameType(wire::CellType::Real, ColumnType::Real) && sameType(wire::CellType::Bool, ColumnType::Bool)
+              && sameType(wire::CellType::DateTime, ColumnType::DateTime)
+              && wire::kCellTypeCount == int(wire::CellType::DateTime) + 1
+              && wire::kCellTypeCount == int(ColumnType::DateTime) + 1);
+
 constexpr std::uint32_t kMaxNameBytes = 4096;
 constexpr std::uint32_t kMaxColumns = 4096;
 constexpr std::uint64_t kMaxRows = std::uint64_t(std::numeric_limits<int>::max());

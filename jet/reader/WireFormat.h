@@ -28,7 +28,7 @@ namespace jet::wire {
 inline constexpr char kMagic[8] = {'V', 'E', 'L', 'K', 'M', 'D', 'B', '2'};
 inline constexpr char kEnd[8] = {'V', 'E', 'L', 'K', 'E', 'N', 'D', '2'};
 
-// Same order as jet::ColumnType.
+// Each the jet::ColumnType of the same value (WireReader.cpp holds the two together).
 enum class CellType : std::uint8_t { Text, Integer, Real, Bool, DateTime };
 inline constexpr std::uint8_t kCellTypeCount = 5;
 
