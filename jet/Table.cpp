@@ -2,36 +2,12 @@
 
 #include "Fold.h"
 
+#include "HugePages.h"
+
 #include <bit>
 #include <charconv>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 namespace jet {
-
-namespace {
-
-// Asks for the memory of a large column in huge pages where the system offers them on request:
-// filled as a table arrives, a column otherwise costs one page fault every 4 KiB, a large part
-// of the time a cold load takes.
-void preferHugePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes)
-{
-#ifdef __linux__
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    if (bytes < 2 * kHugePage)
-        return;
-    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (std::uintptr_t(data) + bytes) & ~(page - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a wish: failure is harmless
-#endif
-}
-
-}  // namespace
 
 void TextColumn::append(std::string_view utf8)
 {

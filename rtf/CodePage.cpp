@@ -1,10 +1,6 @@
 #include "CodePage.h"
 
-#include <QStringDecoder>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
+#include "CodePageDecoder.h"
 
 namespace rtf {
 
@@ -36,31 +32,6 @@ QChar symbolFont(unsigned char byte)
     default: return fromWindows1252(byte);
     }
 }
-
-#ifndef Q_OS_WIN
-QByteArray converterName(int codePage)
-{
-    switch (codePage) {
-    case 437: return "IBM437";
-    case 850: return "IBM850";
-    case 852: return "IBM852";
-    case 866: return "IBM866";
-    case 874: return "windows-874";
-    case 932: return "Shift_JIS";
-    case 936: return "GBK";
-    case 949: return "windows-949";
-    case 950: return "Big5";
-    case 10000: return "macintosh";
-    case 20866: return "KOI8-R";
-    case 28591: return "ISO-8859-1";
-    case 65001: return "UTF-8";
-    default:
-        if (codePage >= 1250 && codePage <= 1258)
-            return "windows-" + QByteArray::number(codePage);
-        return "cp" + QByteArray::number(codePage);
-    }
-}
-#endif
 
 }  // namespace
 
@@ -109,43 +80,20 @@ QString CodePage::decode(int codePage, QByteArrayView bytes)
     return text;
 }
 
-#ifdef Q_OS_WIN
-// Qt for Windows is built without ICU, whose converters Qt would use: the system's own code page
-// tables do that work here.
 std::optional<QString> CodePage::convert(int codePage, QByteArrayView bytes)
 {
-    if (!::IsValidCodePage(UINT(codePage)))
+    const std::optional<std::string> utf8 = decoderFor(codePage).toUtf8({bytes.data(), std::size_t(bytes.size())});
+    if (!utf8)
         return std::nullopt;
-    if (bytes.isEmpty())
-        return QString();
-    const int units = ::MultiByteToWideChar(UINT(codePage), 0, bytes.data(), int(bytes.size()), nullptr, 0);
-    if (units <= 0)
-        return std::nullopt;
-    QString text(units, Qt::Uninitialized);
-    ::MultiByteToWideChar(UINT(codePage), 0, bytes.data(), int(bytes.size()), reinterpret_cast<wchar_t*>(text.data()),
-                          units);
-    return text;
-}
-#else
-std::optional<QString> CodePage::convert(int codePage, QByteArrayView bytes)
-{
-    if (QStringDecoder* decoder = decoderFor(codePage))
-        return decoder->decode(bytes);
-    return std::nullopt;
+    return QString::fromUtf8(utf8->data(), qsizetype(utf8->size()));
 }
 
-QStringDecoder* CodePage::decoderFor(int codePage)
+core::CodePageDecoder& CodePage::decoderFor(int codePage)
 {
-    auto found = decoders_.find(codePage);
-    if (found == decoders_.end()) {
-        auto decoder = std::make_unique<QStringDecoder>(converterName(codePage).constData(),
-                                                        QStringDecoder::Flag::Stateless);
-        if (!decoder->isValid())
-            decoder.reset();
-        found = decoders_.emplace(codePage, std::move(decoder)).first;
-    }
-    return found->second.get();
+    std::unique_ptr<core::CodePageDecoder>& decoder = decoders_[codePage];
+    if (!decoder)
+        decoder = std::make_unique<core::CodePageDecoder>(codePage);
+    return *decoder;
 }
-#endif
 
 }  // namespace rtf

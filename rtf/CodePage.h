@@ -1,7 +1,7 @@
 #pragma once
 // Turns the bytes of \'hh escapes and 8-bit text into Unicode, in the Windows code page the
 // document (\ansicpgN) or its current font (\fcharsetN, \cpgN) names. Windows-1252 is built in;
-// other code pages go through Qt's converters (the system's on Windows) and fall back to
+// other code pages go through the system's converters (core/CodePageDecoder.h) and fall back to
 // Windows-1252 when there is none.
 #include <QByteArrayView>
 #include <QString>
@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 
-class QStringDecoder;
+namespace core {
+class CodePageDecoder;
+}
 
 namespace rtf {
 
@@ -30,10 +32,8 @@ public:
 private:
     // Nothing when no converter knows the code page.
     std::optional<QString> convert(int codePage, QByteArrayView bytes);
-#ifndef Q_OS_WIN
-    QStringDecoder* decoderFor(int codePage);
-    std::map<int, std::unique_ptr<QStringDecoder>> decoders_;
-#endif
+    core::CodePageDecoder& decoderFor(int codePage);
+    std::map<int, std::unique_ptr<core::CodePageDecoder>> decoders_;
 };
 
 }  // namespace rtf

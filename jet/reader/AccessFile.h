@@ -3,7 +3,7 @@
 // the reader is confined, Sandbox.h, so that libmdb reads no byte before). The
 // decoder reads records and long values in place from the mapping, and libmdb reads its pages
 // from memory rather than with two or three system calls a page, where it can (not on Windows:
-// see AccessFile.cpp). The system shares the mapped pages with its file cache, so a large catalogue
+// see AccessFileWindows.cpp). The system shares the mapped pages with its file cache, so a large catalogue
 // costs the reader no memory of its own.
 #include "MdbDecoder.h"
 

@@ -1,15 +1,12 @@
 #include "JetText.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <iconv.h>
-#endif
+#include "CodePageDecoder.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace jet {
@@ -120,49 +117,16 @@ bool isKnownCodePage(int codePage)
     return std::find(kCodePages.begin(), kCodePages.end(), codePage) != kCodePages.end();
 }
 
-#ifndef _WIN32
-std::string iconvName(int codePage)
-{
-    return "CP" + std::to_string(codePage);
-}
-#endif
-
 // The UTF-8 of each byte of a single-byte code page, empty where the code page leaves a byte
-// undefined; nothing when the system cannot convert from that code page. Through iconv where the
-// C library has it, through the system's code page tables on Windows.
+// undefined; nothing when the system cannot convert from that code page.
 std::optional<std::array<std::string, 256>> codePageBytes(int codePage)
 {
+    core::CodePageDecoder decoder(codePage);
+    if (!decoder.isValid())
+        return std::nullopt;
     std::array<std::string, 256> table;
-#ifdef _WIN32
-    if (!::IsValidCodePage(UINT(codePage)))
-        return std::nullopt;
-    for (int b = 0; b < 256; ++b) {
-        const char in = char(b);
-        wchar_t wide[2] = {};
-        const int units = ::MultiByteToWideChar(UINT(codePage), MB_ERR_INVALID_CHARS, &in, 1, wide, 2);
-        // Windows' tables give a byte a code page leaves undefined the C1 control of its value.
-        if (units == 1 && b >= 0x80 && b < 0xA0 && wide[0] == wchar_t(b))
-            continue;
-        char out[4] = {};
-        const int bytes = units > 0 ? ::WideCharToMultiByte(CP_UTF8, 0, wide, units, out, 4, nullptr, nullptr) : 0;
-        table[b].assign(out, std::size_t(bytes > 0 ? bytes : 0));
-    }
-#else
-    iconv_t cd = iconv_open("UTF-8", iconvName(codePage).c_str());
-    if (cd == iconv_t(-1))
-        return std::nullopt;
-    for (int b = 0; b < 256; ++b) {
-        char in = char(b);
-        char out[4] = {};
-        char* inPtr = &in;
-        char* outPtr = out;
-        std::size_t inLeft = 1, outLeft = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != std::size_t(-1) && inLeft == 0)
-            table[b].assign(out, sizeof out - outLeft);
-    }
-    iconv_close(cd);
-#endif
+    for (int b = 0; b < 256; ++b)
+        table[b] = decoder.byteToUtf8(static_cast<unsigned char>(b)).value_or(std::string());
     return table;
 }
 
@@ -223,33 +187,11 @@ bool CodePage::load(int codePage)
     return true;
 }
 
-#ifdef _WIN32
-// Windows loads a code page's tables into the process at its first use and keeps them: one
-// conversion of each loads them all before the confinement (libmdb converts Jet 4 text itself).
 void CodePage::keepConvertersLoaded(bool jet3)
 {
-    if (!jet3)
-        return;
-    for (const int codePage : kCodePages)
-        codePageBytes(codePage);
+    // libmdb converts Jet 4 text from UTF-16 itself, and Jet 3 text in Windows-1252.
+    core::CodePageDecoder::keepLoaded(jet3 ? std::span<const int>(kCodePages) : std::span<const int>());
 }
-#else
-void CodePage::keepConvertersLoaded(bool jet3)
-{
-    // The first conversion opened loads the system's index of converters; each converter stays
-    // loaded while one of its uses is open, so these are never closed.
-    [[maybe_unused]] static const iconv_t unicode = iconv_open("UCS-2LE", "UTF-8");  // libmdb's, Jet 4
-    if (!jet3)
-        return;
-    [[maybe_unused]] static const std::array<iconv_t, kCodePages.size() + 1> codePages = [] {
-        std::array<iconv_t, kCodePages.size() + 1> converters{};
-        for (std::size_t i = 0; i < kCodePages.size(); ++i)
-            converters[i] = iconv_open("UTF-8", iconvName(kCodePages[i]).c_str());
-        converters.back() = iconv_open("CP1252", "UTF-8");  // libmdb's, Jet 3
-        return converters;
-    }();
-}
-#endif
 
 void CodePage::append(std::string_view bytes, std::string& out) const
 {

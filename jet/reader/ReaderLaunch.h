@@ -2,9 +2,12 @@
 // VELK's side of the reader's confinement (the reader's own side is Sandbox.h): the reader
 // process starts with only the environment it needs and none of VELK's descriptors or handles
 // but its standard ones. On Windows it starts suspended, is placed in a job object that holds it
-// to one process and a memory bound and ends it when VELK ends, and only then runs.
+// to one process and a memory bound and ends it when VELK ends, and only then runs. What each
+// system does is in ReaderLaunchPosix.cpp and ReaderLaunchWindows.cpp.
 #include <QProcess>
+#include <QProcessEnvironment>
 
+#include <initializer_list>
 #include <memory>
 
 namespace jet {
@@ -21,12 +24,12 @@ public:
     bool confine();
 
 private:
-    [[maybe_unused]] QProcess& process_;  // the reader on Linux bounds itself: Windows only
-    [[maybe_unused]] qint64 fileBytes_;
-#ifdef Q_OS_WIN
-    struct Job;
-    std::unique_ptr<Job> job_;
-#endif
+    struct System;
+    std::unique_ptr<System> system_;
 };
+
+// The reader's whole environment: the C locale, and the variables of VELK's own environment
+// named (what the system needs to start a program there, as where its libraries are).
+QProcessEnvironment readerEnvironment(std::initializer_list<const char*> passedOn);
 
 }  // namespace jet

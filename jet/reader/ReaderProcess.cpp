@@ -3,6 +3,7 @@
 #include "Faults.h"
 #include "FileKind.h"
 
+#include "ReaderEnd.h"
 #include "ReaderExit.h"
 #include "ReaderLaunch.h"
 #include "ReaderProgram.h"
@@ -15,10 +16,6 @@
 #include <QProcess>
 
 #include <atomic>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#endif
 
 namespace jet {
 
@@ -151,52 +148,13 @@ private:
     Stop stop_ = Stop::None;
 };
 
-// A reader that ended by a signal: a crash is the file's doing (libmdb went wrong on it); any
-// other signal came from outside, a user or the system short of memory.
-bool crashedOnTheFile(const QProcess& process)
-{
-#ifdef Q_OS_UNIX
-    switch (process.exitCode()) {  // the signal, for a process that did not exit
-    case SIGSEGV:
-    case SIGBUS:
-    case SIGILL:
-    case SIGFPE:
-    case SIGABRT:
-    case SIGSYS:
-    case SIGTRAP:
-        return true;
-    default:
-        return false;
-    }
-#else
-    // The exception that ended the process (an NTSTATUS): the decoder's faults are the file's
-    // doing; memory refused, or Qt's own ending of a process, came from outside.
-    switch (quint32(process.exitCode())) {
-    case 0xC0000017u:  // STATUS_NO_MEMORY
-    case 0xC000012Du:  // STATUS_COMMITMENT_LIMIT
-    case 0xF291u:      // QProcess::kill()
-        return false;
-    default:
-        return true;
-    }
-#endif
-}
-
-#ifdef Q_OS_WIN
-// What Task Manager's "End task" and `taskkill /F` end a process with. The reader never exits
-// with it itself.
-constexpr int kEndedFromOutside = 1;
-#endif
-
 core::Error fromExitStatus(const QProcess& process, const QString& databasePath, const QString& tableName)
 {
     if (process.exitStatus() == QProcess::CrashExit)
         return crashedOnTheFile(process) ? ReaderProcess::damagedFile(databasePath) : interrupted(databasePath);
-    switch (process.exitCode()) {
-#ifdef Q_OS_WIN
-    case kEndedFromOutside:
+    if (endedFromOutside(process.exitCode()))
         return interrupted(databasePath);
-#endif
+    switch (process.exitCode()) {
     case ReaderExit::FileMissing:
         return ReaderProcess::missingFile(databasePath);
     case ReaderExit::FileUnreadable:

@@ -9,11 +9,8 @@ namespace jet {
 
 namespace {
 
-#ifdef Q_OS_WIN
-const QString kReaderName = QStringLiteral("velk-mdbread.exe");
-#else
-const QString kReaderName = QStringLiteral("velk-mdbread");
-#endif
+// The reader's file name, with the system's suffix for programs.
+const QString kReaderName = QStringLiteral(VELK_READER_NAME);
 
 constexpr int kVersionTimeLimitMs = 10'000;
 

@@ -8,7 +8,7 @@ void writeToStandardError(const char* text);
 [[noreturn]] void endConfined(const char* why);
 
 // Memory running out (the bound reached) ends the reader as endConfined does, from C++ (operator
-// new) and from GLib (g_malloc) alike; GLib's other messages go to standard error as they are.
+// new); on Linux from GLib (g_malloc) too (SandboxLinux.cpp).
 void endWhenOutOfMemory();
 
 }  // namespace jet::sandbox

@@ -6,11 +6,15 @@
 #include "Sandbox.h"
 #include "SandboxEnd.h"
 
+#include "Descriptors.h"
+
+#include <glib.h>
 #include <seccomp.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sched.h>
@@ -105,14 +109,20 @@ bool handle(int signal, void (*handler)(int))
     return ::sigaction(signal, &action, nullptr) == 0;
 }
 
-void closeInheritedDescriptors()
+// Every GLib message, structured or not, comes here: written as it is, without GLib asking the
+// system where standard error leads. An error (g_error, as g_malloc's failure) ends the reader.
+GLogWriterOutput writeLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer)
 {
-    if (::close_range(3, ~0u, 0) == 0)
-        return;
-    rlimit open {};
-    const rlim_t last = ::getrlimit(RLIMIT_NOFILE, &open) == 0 && open.rlim_cur != RLIM_INFINITY ? open.rlim_cur : 65536;
-    for (rlim_t fd = 3; fd < last && fd < 65536; ++fd)
-        ::close(int(fd));
+    const char* message = "";
+    for (gsize i = 0; i < count; ++i)
+        if (std::strcmp(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0)
+            message = static_cast<const char*>(fields[i].value);
+    if (level & G_LOG_LEVEL_ERROR)
+        endConfined(message);
+    writeToStandardError("velk-mdbread: ");
+    writeToStandardError(message);
+    writeToStandardError("\n");
+    return G_LOG_WRITER_HANDLED;
 }
 
 bool limit(int resource, rlim_t soft, rlim_t hard)
@@ -231,8 +241,9 @@ bool loadFilter()
 
 bool confine(std::uint64_t fileBytes)
 {
-    closeInheritedDescriptors();
+    closeDescriptorsBeyondStandard(Closing::Now);
     endWhenOutOfMemory();
+    g_log_set_writer_func(writeLog, nullptr, nullptr);
     // The C library sizes a stream's buffer on its first use by asking the system what the
     // stream leads to (fstat). libmdb prints some diagnostics on standard output (a property
     // block it cannot read, in hexadecimal): that stream gets its buffer now, and what it prints

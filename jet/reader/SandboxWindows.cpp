@@ -56,6 +56,8 @@ void onAbort(int)
 
 bool confine(std::uint64_t /*fileBytes: VELK's job bounds the memory*/)
 {
+    // libmdb for Windows is built without GLib (mdbtools' stand-in for it allocates with malloc and
+    // has no log to hook): memory running out reaches the reader through operator new alone.
     endWhenOutOfMemory();
     std::signal(SIGABRT, onAbort);
     // A fault ends the reader at once, without a dialog box waiting for someone to close it.

@@ -1,14 +1,9 @@
 #include "WireFormat.h"
 
+#include "Descriptors.h"
+
 #include <cerrno>
 #include <cstring>
-#ifdef _WIN32
-#include <io.h>
-#define write_fd(fd, data, size) ::_write(fd, data, unsigned(size))
-#else
-#include <unistd.h>
-#define write_fd(fd, data, size) ::write(fd, data, size)
-#endif
 
 namespace jet::wire {
 
@@ -63,7 +58,7 @@ private:
     void direct(const char* data, std::size_t size)
     {
         while (ok_ && size > 0) {
-            const auto n = write_fd(fd_, data, size);
+            const auto n = writeSome(fd_, data, size);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {

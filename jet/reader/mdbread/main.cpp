@@ -8,46 +8,20 @@
 //   velk-mdbread <file> <table>     the table, as the wire format
 //   velk-mdbread --version          one line: the program and its version
 //
-// Exit status: see ReaderExit.h.
-#include "MdbDecoder.h"
+// Exit status: see ReaderExit.h. Each system starts the program its own way (StartLinux.cpp,
+// StartWindows.cpp) and hands the command line over here.
+#include "Start.h"
+
 #include "AccessFile.h"
+#include "MdbDecoder.h"
 #include "ReaderExit.h"
 #include "Sandbox.h"
 #include "WireFormat.h"
 
-#include <csignal>
 #include <cstdio>
 #include <string>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#endif
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 
 namespace {
-
-#ifdef _WIN32
-// An argument as libmdb holds names: UTF-8.
-std::string utf8(const wchar_t* text)
-{
-    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 1)
-        return {};
-    std::string out(std::size_t(bytes - 1), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), bytes, nullptr, nullptr);
-    return out;
-}
-#else
-std::string utf8(const char* text)
-{
-    return text;
-}
-#endif
 
 int run(const jet::NativePath& path, const std::string& tableName)
 {
@@ -76,31 +50,18 @@ int run(const jet::NativePath& path, const std::string& tableName)
 
 }  // namespace
 
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv)
-#else
-int main(int argc, char** argv)
-#endif
+namespace jet {
+
+int readerMain(const std::vector<std::string>& arguments, const NativePath& file)
 {
-#ifdef _WIN32
-    ::_setmode(::_fileno(stdout), _O_BINARY);
-    // A reader that a damaged file makes crash ends quietly, without the system's crash dialog.
-    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-#else
-    std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
-#endif
-#ifdef __linux__
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // a reader stuck in a damaged file dies with VELK
-#endif
-#ifdef F_SETPIPE_SZ
-    ::fcntl(fileno(stdout), F_SETPIPE_SZ, 1 << 20);  // fewer, larger hand-overs; best effort
-#endif
-    if (argc == 2 && utf8(argv[1]) == "--version") {
+    if (arguments.size() == 1 && arguments[0] == "--version") {
         std::printf("velk-mdbread %s\n", VELK_VERSION);
-        return jet::ReaderExit::Ok;
+        return ReaderExit::Ok;
     }
-    if (argc == 3)
-        return run(argv[1], utf8(argv[2]));
+    if (arguments.size() == 2)
+        return run(file, arguments[1]);
     std::fprintf(stderr, "uso: velk-mdbread <archivo> <tabla> | --version\n");
-    return jet::ReaderExit::Usage;
+    return ReaderExit::Usage;
 }
+
+}  // namespace jet
