@@ -1,117 +1,54 @@
 #include "CommandLine.h"
 
-#include "FolderLinks.h"
 #include "Installation.h"
 #include "ReaderProgram.h"
 
+#include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
-
-#include <algorithm>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#include <shellapi.h>
-#endif
 
 namespace app {
 
 namespace {
-
-bool isHelp(const QString& argument)
-{
-    return argument == u"-h" || argument == u"--help";
-}
-
-bool isVersion(const QString& argument)
-{
-    return argument == u"-V" || argument == u"--version";
-}
 
 CommandLine refused(const QString& error)
 {
     return {CommandLine::Request::Refused, {}, error};
 }
 
-// Qt's own command-line options, which the application object takes out of its arguments. Qt
-// accepts them with one dash or two, and the valued ones as -name value or -name=value.
-const QStringList kQtOptionsWithValue{
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "display", "name", "title", "geometry", "style", "stylesheet"};
-const QStringList kQtFlags{"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
-
-// 0 when the argument is not one of Qt's options, else how many arguments the option takes up.
-int qtOptionLength(const QString& argument)
+// The first of the arguments that names an option the parser does not know, as it was typed.
+QString firstUnknownOption(const QStringList& arguments, const QStringList& unknownNames)
 {
-    if (!argument.startsWith(u'-'))
-        return 0;
-    QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
-    if (kQtFlags.contains(name))
-        return 1;
-    const qsizetype equals = name.indexOf(u'=');
-    if (equals > 0)
-        return kQtOptionsWithValue.contains(name.left(equals)) ? 1 : 0;
-    return kQtOptionsWithValue.contains(name) ? 2 : 0;
+    for (const QString& argument : arguments) {
+        if (argument == u"--")
+            break;
+        if (!argument.startsWith(u'-') || argument == u"-")
+            continue;
+        const QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1).section(u'=', 0, 0);
+        if (unknownNames.contains(name))
+            return argument;
+    }
+    return unknownNames.value(0);
 }
 
 }  // namespace
 
-#ifdef Q_OS_WIN
-QStringList systemCommandLine(int, char**)
-{
-    QStringList line;
-    int count = 0;
-    if (wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
-        for (int i = 0; i < count; ++i)
-            line.append(QString::fromWCharArray(arguments[i]));
-        ::LocalFree(arguments);
-    }
-    return line;
-}
-#else
-QStringList systemCommandLine(int argc, char** argv)
-{
-    QStringList line;
-    for (int i = 0; i < argc; ++i)
-        line.append(i == 0 ? QFile::decodeName(argv[i]) : usableName(argv[i]));
-    return line;
-}
-#endif
-
-QStringList programArguments(const QStringList& commandLine)
-{
-    QStringList arguments;
-    for (qsizetype i = 1; i < commandLine.size(); ++i) {
-        const QString& argument = commandLine[i];
-        if (argument == u"--") {
-            arguments.append(commandLine.mid(i));
-            break;
-        }
-        if (const int length = qtOptionLength(argument)) {
-            i += length - 1;
-            continue;
-        }
-        arguments.append(argument);
-    }
-    return arguments;
-}
-
 CommandLine readCommandLine(const QStringList& arguments)
 {
-    if (std::any_of(arguments.begin(), arguments.end(), isHelp))
+    QCommandLineParser parser;
+    // "-help" is an option, not the letters h, e, l, p.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.parse(QStringList{QStringLiteral("velk")} + arguments);  // the parser skips the program's name
+    if (parser.isSet(help))
         return {CommandLine::Request::Help, {}, {}};
-    if (std::any_of(arguments.begin(), arguments.end(), isVersion))
+    if (parser.isSet(version))
         return {CommandLine::Request::Version, {}, {}};
-    QStringList folders;
-    bool optionsEnded = false;
-    for (const QString& argument : arguments) {
-        if (!optionsEnded && argument == u"--")
-            optionsEnded = true;
-        else if (!optionsEnded && argument.startsWith(u'-') && argument != u"-")
-            return refused(QStringLiteral("la opción «%1» no existe.").arg(argument));
-        else
-            folders.append(argument);
-    }
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
+        return refused(QStringLiteral("la opción «%1» no existe.").arg(firstUnknownOption(arguments, unknown)));
+    const QStringList folders = parser.positionalArguments();
     if (folders.size() > 1)
         return refused(QStringLiteral("sobran argumentos: solo se puede nombrar una carpeta."));
     if (folders.size() == 1 && folders.first().isEmpty())

@@ -19,18 +19,14 @@ struct CommandLine {
     QString error;   // Refused: what is wrong, in the reader's terms
 };
 
-// The command line as the system hands it over, the program's name first: on Windows in UTF-16,
-// which names any folder, where argv holds only what the ANSI code page can spell; elsewhere a
-// folder whose name is not valid in the system's encoding is given by a name that reaches it
-// (FolderLinks.h).
-QStringList systemCommandLine(int argc, char** argv);
+// The arguments after the program's name that Qt leaves, once the application object has taken
+// its own options out of argc and argv (-platform offscreen, -style fusion, -reverse…): on Windows
+// in UTF-16, which names any folder; elsewhere a folder whose name is not valid in the system's
+// encoding is given by a name that reaches it (FolderLinks.h).
+QStringList programArguments(int argc, char** argv);
 
-// The arguments after the program's name, without the options that Qt takes for itself
-// (-platform offscreen, -style=fusion, -reverse…).
-QStringList programArguments(const QStringList& commandLine);
-
-// The arguments after the program's name. A request for help or for the version wins over anything
-// else on the line, so that it is answered even beside a mistake.
+// The arguments after the program's name, read with QCommandLineParser. A request for help or for
+// the version wins over anything else on the line, so that it is answered even beside a mistake.
 CommandLine readCommandLine(const QStringList& arguments);
 
 QString helpText();

@@ -5,90 +5,64 @@
 #include "Installation.h"
 #include "MessageBox.h"
 #include "SaveTraces.h"
+#include "Terminal.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QList>
 #include <QLocale>
 #include <QStyleFactory>
 #include <QTranslator>
 
 #include <cstdio>
-#include <cstring>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
+#include <cstdlib>
 
 namespace app {
 
 namespace {
 
-#ifdef Q_OS_WIN
-// velk.exe is a windowed program: it has a console only when it borrows the one it was started
-// from. A console takes the text as UTF-16; a pipe or a file gets UTF-8, as on Linux.
-void write(std::FILE* stream, const QString& text)
-{
-    const DWORD which = stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
-    HANDLE handle = ::GetStdHandle(which);
-    if ((handle == nullptr || handle == INVALID_HANDLE_VALUE) && ::AttachConsole(ATTACH_PARENT_PROCESS))
-        handle = ::CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
-        return;
-    DWORD mode = 0;
-    DWORD written = 0;
-    if (::GetConsoleMode(handle, &mode)) {
-        ::WriteConsoleW(handle, text.utf16(), DWORD(text.size()), &written, nullptr);
-        return;
-    }
-    const QByteArray bytes = text.toUtf8();
-    ::WriteFile(handle, bytes.constData(), DWORD(bytes.size()), &written, nullptr);
-}
-#else
-void write(std::FILE* stream, const QString& text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
-#endif
-
 StartDecision refuse(const QString& message, Telling telling)
 {
-    write(stderr, QStringLiteral("velk: %1\n").arg(message));
+    writeToTerminal(stderr, QStringLiteral("velk: %1\n").arg(message));
     const StartDecision refused{false, kExitRefused, message};
     if (telling == Telling::TerminalAndWindow)
-        showRefusal(refused);
+        forms::showMessage(nullptr, {refused.message, QStringLiteral("VELK"), forms::MessageIcon::Critical});
     return refused;
 }
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)  // a display to look for: X11 or Wayland
-// The platform named by -platform or --platform (with its value apart or after "="), else by
-// QT_QPA_PLATFORM; empty for Qt's default.
-QString askedPlatform(int argc, char** argv)
+// A message of Qt's while the application object is being made, for later.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+// While the application object is being made: the command line Qt reads, and its messages held.
+struct Making {
+    int* argc;
+    char** argv;
+    QList<HeldMessage> held;
+};
+Making* making = nullptr;
+
+// Qt ends a run it cannot give a platform to (no display) with a fatal message of its own; this
+// run ends instead with a Spanish one, and without the warnings that led there.
+[[noreturn]] void endWithoutDisplay()
 {
-    QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (argument == u"--")
-            break;
-        for (const QString& option : {QStringLiteral("-platform"), QStringLiteral("--platform")}) {
-            if (argument == option && i + 1 < argc)
-                platform = QString::fromLocal8Bit(argv[i + 1]);
-            else if (argument.startsWith(option + u'='))
-                platform = argument.mid(option.size() + 1);
-        }
-    }
-    return platform;
+    const CommandLine line = readCommandLine(programArguments(*making->argc, making->argv));
+    if (chooseInstallation(line, Telling::TerminalOnly).goOn)
+        writeToTerminal(stderr, QStringLiteral("velk: %1\n").arg(noDisplayMessage()));
+    removeLinksOfThisRun();
+    std::_Exit(kExitRefused);  // Qt is half made: nothing of it may run on the way out
 }
 
-bool hasArgument(int argc, char** argv, const char* name)
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return true;
-    return false;
+    if (type == QtFatalMsg)
+        endWithoutDisplay();
+    making->held.append({type, QByteArray(context.category), text});
 }
-#endif
 
 QString sentence(QString text)
 {
@@ -99,20 +73,44 @@ QString sentence(QString text)
 
 }  // namespace
 
-std::optional<int> answerOnTerminal(const CommandLine& line, int argc, char** argv)
+std::optional<int> answerOnTerminal(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine line = readCommandLine(arguments);
     if (line.request == CommandLine::Request::Help) {
-        write(stdout, helpText());
+        writeToTerminal(stdout, helpText());
         return kExitOk;
     }
     if (line.request == CommandLine::Request::Version) {
         // The reader is looked for relative to this program, which only an application object knows.
         const QCoreApplication application(argc, argv);
         const VersionAnswer answer = versionText();
-        write(answer.exitStatus == kExitOk ? stdout : stderr, answer.text);
+        writeToTerminal(answer.exitStatus == kExitOk ? stdout : stderr, answer.text);
         return answer.exitStatus;
     }
     return std::nullopt;
+}
+
+std::unique_ptr<QApplication> makeApplication(int& argc, char** argv)
+{
+    Making made{&argc, argv, {}};
+    making = &made;
+    qInstallMessageHandler(holdMessage);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(nullptr);
+    making = nullptr;
+    for (const HeldMessage& message : made.held)
+        qt_message_output(message.type,
+                          QMessageLogContext(nullptr, 0, nullptr, message.category.isNull() ? nullptr : message.category.constData()),
+                          message.text);
+    return application;
+}
+
+QString noDisplayMessage()
+{
+    return QStringLiteral("No hay ninguna pantalla en la que VELK pueda abrir sus ventanas.");
 }
 
 void prepareApplication(QApplication& application)
@@ -129,28 +127,6 @@ void prepareApplication(QApplication& application)
     application.setQuitOnLastWindowClosed(false);
 }
 
-bool displayAvailable(int argc, char** argv)
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // Qt tries each platform of a list in turn ("wayland;xcb"), each perhaps with options ("xcb:…").
-    const QStringList asked = askedPlatform(argc, argv).split(u';', Qt::SkipEmptyParts);
-    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY") || hasArgument(argc, argv, "-display");
-    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (asked.isEmpty())
-        return x11 || wayland;
-    for (const QString& entry : asked) {
-        const QString name = entry.section(u':', 0, 0).trimmed();
-        if (name == u"xcb" ? x11 : name.startsWith(u"wayland") ? wayland : true)
-            return true;  // offscreen, vnc, eglfs, linuxfb… need no display server
-    }
-    return false;
-#else
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    return true;  // the desktop is always there
-#endif
-}
-
 StartDecision chooseInstallation(const CommandLine& line, Telling telling)
 {
     data::useInstallationFolder(QString());
@@ -163,11 +139,6 @@ StartDecision chooseInstallation(const CommandLine& line, Telling telling)
         return refuse(check.error().message, telling);
     data::useInstallationFolder(folder);
     return {};
-}
-
-void showRefusal(const StartDecision& start)
-{
-    forms::showMessage(nullptr, {start.message, QStringLiteral("VELK"), forms::MessageIcon::Critical});
 }
 
 void removeLeftoversOfEarlierRuns()

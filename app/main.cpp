@@ -10,22 +10,17 @@
 
 int main(int argc, char** argv)
 {
-    const app::CommandLine line = app::readCommandLine(app::programArguments(app::systemCommandLine(argc, argv)));
-    if (const std::optional<int> answered = app::answerOnTerminal(line, argc, argv))
+    if (const std::optional<int> answered = app::answerOnTerminal(argc, argv))
         return *answered;
-    // A refusal is known before any window exists; without a display it is told on the terminal alone.
-    const app::StartDecision start = app::chooseInstallation(line, app::Telling::TerminalOnly);
-    if (!start.goOn && !app::displayAvailable(argc, argv))
-        return start.exitStatus;
     core::keepFreedMemoryForReuse();
-    QApplication application(argc, argv);
-    app::prepareApplication(application);
-    if (!start.goOn) {
-        app::showRefusal(start);
+    const std::unique_ptr<QApplication> application = app::makeApplication(argc, argv);
+    app::prepareApplication(*application);
+    // A refusal is told on the terminal and in a message box.
+    const app::StartDecision start = app::chooseInstallation(app::readCommandLine(app::programArguments(argc, argv)));
+    if (!start.goOn)
         return start.exitStatus;
-    }
     app::removeLeftoversOfEarlierRuns();
     app::defineScreens();
     forms::showScreen(screens::kCover);
-    return application.exec();
+    return application->exec();
 }

@@ -3,12 +3,11 @@
 #include "Waiting.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
@@ -20,34 +19,39 @@ constexpr int kLookEveryMs = 50;
 }  // namespace
 
 ProgressWindow::ProgressWindow(QWidget* parent, ProgressSpec spec)
-    : QDialog(parent),
+    // Nothing to resize, minimise or maximise: a title and the close button.
+    : QProgressDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       spec_(std::move(spec)),
       text_(new QLabel(this)),
-      bar_(new QProgressBar(this)),
-      cancelButton_(new QPushButton(QStringLiteral("Cancelar"), this))
+      bar_(new QProgressBar(this))
 {
     setWindowTitle(spec_.title);
     setWindowModality(Qt::ApplicationModal);
-    // Nothing to resize, minimise or maximise: a title and the close button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The wait shows the window and ends it: nothing of Qt's own timing, nothing hidden on a cancel.
+    setAutoReset(false);
+    setAutoClose(false);
     text_->setWordWrap(true);
     text_->setFixedWidth(400);
+    setLabel(text_);
+    setBar(bar_);
+    setCancelButtonText(QStringLiteral("Cancelar"));
+    cancelButton_ = findChild<QPushButton*>();
     cancelButton_->setAutoDefault(false);
     cancelButton_->setDefault(false);
+    // "Cancelar" cancels, and the dialog stays until the work has ended: Qt's dialog would hide on
+    // its canceled(). (It made these connections by name: they are undone by name.)
+    disconnect(this, SIGNAL(canceled()), this, SLOT(cancel()));
+    disconnect(cancelButton_, SIGNAL(clicked()), this, SIGNAL(canceled()));
     connect(cancelButton_, &QPushButton::clicked, this, &ProgressWindow::cancelWork);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancelButton_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(text_);
-    layout->addWidget(bar_);
-    layout->addLayout(buttons);
+    // Escape is a close request, through the dialog's own key handling (reject()): the shortcut
+    // Qt's dialog keeps for it is input the wait drops, as every shortcut of the windows behind.
+    for (QShortcut* shortcut : findChildren<QShortcut*>())
+        shortcut->setEnabled(false);
 
     auto* look = new QTimer(this);
     connect(look, &QTimer::timeout, this, &ProgressWindow::showProgress);
     look->start(kLookEveryMs);
+    setFixedSize(sizeHint());
     showProgress();
 }
 
@@ -56,21 +60,33 @@ void ProgressWindow::showProgress()
     if (cancelled_ || !spec_.look)
         return;
     const Progress progress = spec_.look();
-    text_->setText(progress.text);
+    showText(progress.text);
     const auto clamped = [](qint64 n) { return int(std::clamp<qint64>(n, 0, INT_MAX)); };
     bar_->setMaximum(clamped(progress.total));
     bar_->setValue(progress.total > 0 ? clamped(progress.done) : 0);
 }
 
+void ProgressWindow::showText(const QString& text)
+{
+    if (text == labelText())
+        return;
+    setLabelText(text);
+    setFixedSize(sizeHint());  // the text's lines decide the height; the reader resizes nothing
+}
+
 void ProgressWindow::reject()
 {
-    if (spec_.closingCancels)
-        cancelWork();
+    closeRequested();
 }
 
 void ProgressWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();  // the wait ends the window, once the work has ended
+    closeRequested();
+}
+
+void ProgressWindow::closeRequested()
+{
     if (spec_.closingCancels)
         cancelWork();
 }
@@ -82,7 +98,7 @@ void ProgressWindow::cancelWork()
     cancelled_ = true;
     if (spec_.cancel)
         spec_.cancel();
-    text_->setText(QStringLiteral("Cancelando…"));
+    showText(QStringLiteral("Cancelando…"));
     cancelButton_->setEnabled(false);
 }
 

@@ -7,7 +7,7 @@
 // another window does nothing here. Closing the window (title bar, Alt+F4, Escape) cancels where
 // the work says so, as a reading that changes nothing until it ends; elsewhere it is ignored, as
 // a save that would be lost.
-#include <QDialog>
+#include <QProgressDialog>
 #include <QString>
 
 #include <chrono>
@@ -34,7 +34,10 @@ struct ProgressSpec {
     std::chrono::milliseconds after{1000};  // how long the work runs before the window shows
 };
 
-class ProgressWindow : public QDialog {
+// Qt's progress dialog, shown and ended by the wait (not by its own timing), its bar moved
+// directly (its setValue() would process events in the middle of the wait), and cancelling only
+// as said above.
+class ProgressWindow : public QProgressDialog {
     Q_OBJECT
 public:
     ProgressWindow(QWidget* parent, ProgressSpec spec);
@@ -52,6 +55,8 @@ protected:
 
 private:
     void cancelWork();
+    void closeRequested();  // the title bar, Alt+F4, Escape
+    void showText(const QString& text);
 
     ProgressSpec spec_;
     QLabel* text_;

@@ -44,6 +44,30 @@ Run runProgram(const QString& program, const QStringList& arguments,
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+// The program's own first line on standard error (Qt's warnings aside), after which it is ended: a
+// refusal that the program then shows in a message box too, where nobody would close it.
+QString ownErrorLine(const QStringList& arguments, const QString& workingFolder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the platform comes on the command line
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
+    process.setReadChannel(QProcess::StandardError);
+    process.start(QStringLiteral(VELK_PROGRAM), arguments);
+    QString line;
+    while (line.isEmpty() && process.waitForReadyRead(30'000)) {
+        while (line.isEmpty() && process.canReadLine()) {
+            const QString read = QString::fromUtf8(process.readLine());
+            if (read.startsWith(u"velk: "))
+                line = read;
+        }
+    }
+    process.kill();
+    process.waitForFinished(30'000);
+    return line;
+}
+
 // The same file under another name: a hard link where the file system allows it (the program is
 // large), a copy elsewhere.
 bool placeAt(const QString& file, const QString& target)
@@ -149,23 +173,30 @@ void CommandLineTest::cleanup()
     data::useInstallationFolder(QString());
 }
 
+// The program itself, started with Qt's options beside its own: Qt takes its own, and the
+// program reads what is left (here a folder that does not exist, refused on the terminal).
 void CommandLineTest::leavesQtItsOwnOptions_data()
 {
-    QTest::addColumn<QStringList>("argv");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("platform and its value") << QStringList{"velk", "-platform", "offscreen", "/media/libros"}
-                                            << QStringList{"/media/libros"};
-    QTest::newRow("two dashes, value after =, a flag") << QStringList{"velk", "--style=fusion", "-reverse", "/a"}
-                                                       << QStringList{"/a"};
-    QTest::newRow("ours stay") << QStringList{"velk", "-V", "--ayuda", "/a"} << QStringList{"-V", "--ayuda", "/a"};
+    QTest::addColumn<QString>("refusal");
+    const QString missing = QDir(dir_.path()).filePath(QStringLiteral("no-existe"));
+    const QString missingRefused = QStringLiteral("No existe la carpeta «%1».").arg(QDir::toNativeSeparators(missing));
+    QTest::newRow("platform and its value") << QStringList{"-platform", "offscreen", missing} << missingRefused;
+    QTest::newRow("two dashes, value after =, a flag")
+        << QStringList{"-platform", "offscreen", "--style=fusion", "-reverse", missing} << missingRefused;
+    QTest::newRow("ours stay") << QStringList{"-platform", "offscreen", "--ayuda", missing}
+                               << "La opción «--ayuda» no existe. Pruebe «velk --help».";
+    const QString odd = QDir(dir_.path()).filePath(QStringLiteral("-raro"));
     QTest::newRow("after --, a folder that looks like an option")
-        << QStringList{"velk", "--", "-platform"} << QStringList{"--", "-platform"};
+        << QStringList{"-platform", "offscreen", "--", "-raro"}
+        << QStringLiteral("No existe la carpeta «%1».").arg(QDir::toNativeSeparators(odd));
 }
 
 void CommandLineTest::leavesQtItsOwnOptions()
 {
-    QFETCH(QStringList, argv);
-    QTEST(app::programArguments(argv), "arguments");
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, refusal);
+    QCOMPARE(ownErrorLine(arguments, dir_.path()), QStringLiteral("velk: %1\n").arg(refusal));
 }
 
 void CommandLineTest::readsTheRequest_data()
@@ -284,7 +315,8 @@ void CommandLineTest::refusalEndsWithStatusTwoAndTellsWhy()
 
 #ifdef Q_OS_UNIX  // displays, file modes, other users and names in bytes are POSIX matters
 // Without a display the refusal is the Spanish message on standard error alone and exit status 2,
-// the program making no window (Qt would end it first, in English). A folder the reader may not
+// the program making no window; with nothing to refuse, the same tells that there is no display
+// (where Qt would end it in English, and abort). A folder the reader may not
 // enter, and a catalogue the reader may not read, are tried as a user who may not: a run as root
 // may read anything.
 void CommandLineTest::refusalWithoutADisplayIsToldOnTheTerminal_data()
@@ -298,6 +330,7 @@ void CommandLineTest::refusalWithoutADisplayIsToldOnTheTerminal_data()
                                                      << "No se puede leer la carpeta «%1»: no tiene permiso para entrar en ella.";
     QTest::newRow("catalogue the reader may not read") << "closed catalogue"
                                                        << "No se puede leer el catálogo «%2»: no tiene permiso para leerlo.";
+    QTest::newRow("a catalogue to read, and no display for the X platform asked for") << "fine" << app::noDisplayMessage();
 }
 
 void CommandLineTest::refusalWithoutADisplayIsToldOnTheTerminal()
@@ -315,9 +348,9 @@ void CommandLineTest::refusalWithoutADisplayIsToldOnTheTerminal()
         QVERIFY(QDir().mkpath(folder) && setMode(folder, 0755));
     if (situation == u"pipe")
         QCOMPARE(::mkfifo(QFile::encodeName(catalogue).constData(), 0600), 0);
-    if (situation.startsWith(u"closed")) {
+    if (situation.startsWith(u"closed") || situation == u"fine") {
         QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DIR "/VELK.mdb"), catalogue));
-        QVERIFY(setMode(catalogue, situation == u"closed catalogue" ? 0 : 0600));
+        QVERIFY(setMode(catalogue, situation == u"closed catalogue" ? 0 : situation == u"fine" ? 0644 : 0600));
         if (situation == u"closed folder")
             QVERIFY(setMode(folder, 0));
     }
@@ -328,7 +361,10 @@ void CommandLineTest::refusalWithoutADisplayIsToldOnTheTerminal()
         run = QStringLiteral("setpriv");
         arguments = QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", program, folder};
     }
-    const Run ran = runProgram(run, arguments, withoutDisplay());
+    QProcessEnvironment environment = withoutDisplay();
+    if (situation == u"fine")
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const Run ran = runProgram(run, arguments, environment);
     if (situation == u"closed folder")
         QVERIFY(setMode(folder, 0755));  // for the temporary folder's removal
     QFETCH(QString, message);
@@ -350,7 +386,7 @@ void CommandLineTest::folderNamedInAnotherEncodingOpens()
     QByteArray programName("velk");
     QByteArray folderName = name;
     char* argv[] = {programName.data(), folderName.data()};
-    const QStringList arguments = app::programArguments(app::systemCommandLine(2, argv));
+    const QStringList arguments = app::programArguments(2, argv);
     QCOMPARE(arguments.size(), 1);
     const app::StartDecision start = app::chooseInstallation(app::readCommandLine(arguments));
     QVERIFY2(start.goOn, qPrintable(start.message));

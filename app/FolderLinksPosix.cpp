@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -14,11 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#endif
 
 namespace app {
 
-#ifdef Q_OS_UNIX
 namespace {
 
 // "velk-carpeta-<the run's process>-XXXXXX"
@@ -28,14 +25,16 @@ const QString kLinkFolderPrefix = QStringLiteral("velk-carpeta-");
 // never what a link leads to.
 class MadeLinks {
 public:
-    ~MadeLinks()
+    ~MadeLinks() { removeAll(); }
+    void add(QByteArray link) { links_.push_back(std::move(link)); }
+    void removeAll()
     {
         for (const QByteArray& link : links_) {
             ::unlink(link.constData());
             ::rmdir(link.left(link.lastIndexOf('/')).constData());
         }
+        links_.clear();
     }
-    void add(QByteArray link) { links_.push_back(std::move(link)); }
 
 private:
     std::vector<QByteArray> links_;
@@ -83,12 +82,10 @@ bool runIsOver(const QString& folderName)
 }
 
 }  // namespace
-#endif
 
 QString usableName(const char* argument)
 {
     const QString decoded = QFile::decodeName(argument);
-#ifdef Q_OS_UNIX
     if (QFile::encodeName(decoded) == QByteArray(argument))
         return decoded;
     struct stat info {};
@@ -96,14 +93,15 @@ QString usableName(const char* argument)
         return decoded;
     const QString link = linkTo(QByteArray(argument), decoded);
     return link.isEmpty() ? decoded : link;
-#else
-    return decoded;
-#endif
+}
+
+void removeLinksOfThisRun()
+{
+    madeLinks().removeAll();
 }
 
 void removeOldFolderLinks()
 {
-#ifdef Q_OS_UNIX
     const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
     const QDir temporary = QDir::temp();
     const QFileInfoList folders = temporary.entryInfoList({kLinkFolderPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot);
@@ -118,7 +116,6 @@ void removeOldFolderLinks()
                 ::unlink(QFile::encodeName(entry.filePath()).constData());
         ::rmdir(QFile::encodeName(folder.filePath()).constData());
     }
-#endif
 }
 
 }  // namespace app
