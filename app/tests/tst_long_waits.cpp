@@ -9,6 +9,7 @@
 // no way at a user's hand to stop a process: there the reader is ended or the wait cancelled.
 #include "AppScreens.h"
 #include "DataControl.h"
+#include "EventQueue.h"
 #include "Installation.h"
 #include "MessageBox.h"
 #include "ProgressWindow.h"
@@ -53,9 +54,9 @@ bool captureStream(const QString& table, const QString& path, qint64 bytes = -1)
     return file.open(QIODevice::WriteOnly) && file.write(stream) == stream.size();
 }
 
-QString readingMessage(const QString& database, const QString& reason)
+QString readingMessage(const QString& reason)
 {
-    return QStringLiteral("No se puede leer el catálogo de libros.\n\n") + reason.arg(QDir::toNativeSeparators(database));
+    return QStringLiteral("No se puede leer el catálogo de libros.\n\n") + reason;
 }
 
 }  // namespace
@@ -150,15 +151,11 @@ bool LongWaitsTest::openBooksActingOnTheWait(const std::function<void(ProgressWi
 void LongWaitsTest::stoppedKilledOrCancelledReader_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("message");  // empty: none
+    QTest::addColumn<QString>("reason");  // the reader's message: "not answering", "interrupted"; empty: none
 #ifndef Q_OS_WIN
-    QTest::newRow("reader stopped") << "STOP"
-        << "El lector de bases de datos de Access dejó de responder mientras leía el archivo «%1» y se ha detenido. "
-           "Puede volver a intentarlo.";
+    QTest::newRow("reader stopped") << "STOP" << "not answering";
 #endif
-    QTest::newRow("reader ended from outside") << "end"
-        << "Se interrumpió la lectura del archivo «%1»: el lector de bases de datos de Access fue detenido antes de "
-           "terminar, quizá por falta de memoria. Puede volver a intentarlo.";
+    QTest::newRow("reader ended from outside") << "end" << "interrupted";
     QTest::newRow("Cancelar") << "Cancelar" << "";
     QTest::newRow("the progress window closed") << "close" << "";
 }
@@ -166,7 +163,7 @@ void LongWaitsTest::stoppedKilledOrCancelledReader_data()
 void LongWaitsTest::stoppedKilledOrCancelledReader()
 {
     QFETCH(QString, action);
-    QFETCH(QString, message);
+    QFETCH(QString, reason);
     QVERIFY(openBooksActingOnTheWait([&](ProgressWindow& window) {
         if (action == u"Cancelar") {
             QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
@@ -184,11 +181,13 @@ void LongWaitsTest::stoppedKilledOrCancelledReader()
         }
     }));
     QCOMPARE(progressText_, QStringLiteral("Leyendo el catálogo de libros…\n0 de 66 fichas leídas"));
-    if (message.isEmpty()) {
+    if (reason.isEmpty()) {
         QVERIFY2(messages_.isEmpty(), qPrintable(messages_.value(0).text));
     } else {
         QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, readingMessage(database_, message));
+        const core::Error told = reason == u"not answering" ? jet::ReaderProcess::notAnswering(database_)
+                                                            : jet::ReaderProcess::interrupted(database_);
+        QCOMPARE(messages_[0].text, readingMessage(told.message));
         QCOMPARE(messages_[0].title, QStringLiteral("VELK - Libros"));
     }
     // As before the step: the menu in front, the books screen not loaded, the program going on.
@@ -223,7 +222,7 @@ void LongWaitsTest::screenReaderPressesDuringTheLoadAreDropped()
         });
         release->start(10);
     }));
-    QTest::qWait(50);  // anything kept for later would come now
+    drainEventQueue();  // anything kept for later would come now
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.value(0).text));
     QVERIFY(loaded(screens::kMenu));
     QVERIFY(!loaded(screens::kBooks));

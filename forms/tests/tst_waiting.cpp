@@ -3,6 +3,7 @@
 // and close requests are dropped (and do not come back afterwards), an accessibility "Press" that
 // reaches a button past every event is dropped alike, and a screen unloaded in the meantime is
 // neither destroyed nor the program ended until the wait is over.
+#include "EventQueue.h"
 #include "Screen.h"
 #include "ScreenRegistry.h"
 #include "Waiting.h"
@@ -180,7 +181,7 @@ void WaitingTest::readerInputIsDropped()
     };
 
     QVERIFY(waitUntil([] { return true; }, give));
-    QTest::qWait(50);  // anything kept for later would come now
+    drainEventQueue();  // anything kept for later would come now
     QCOMPARE(screen.clicks, 0);
     QCOMPARE(closeRequests.count(), 0);
 
@@ -208,7 +209,7 @@ void WaitingTest::accessibilityPressIsDropped()
                           press();
                           pressed = true;
                       }));
-    QTest::qWait(50);  // anything kept for later would come now
+    drainEventQueue();  // anything kept for later would come now
     QCOMPARE(screen.clicks, 0);
 
     // The same press outside a wait runs the handler.

@@ -56,27 +56,6 @@ core::Error notAFile(const QString& databasePath, core::FileKind kind)
                                       .arg(shown(databasePath), core::describeFileKind(kind)));
 }
 
-core::Error interrupted(const QString& databasePath)
-{
-    return fault(Fault::Interrupted,
-                 QStringLiteral("Se interrumpió la lectura del archivo «%1»: el lector de bases de datos de Access fue detenido "
-                                "antes de terminar, quizá por falta de memoria. Puede volver a intentarlo.")
-                     .arg(shown(databasePath)));
-}
-
-core::Error notAnswering(const QString& databasePath)
-{
-    return fault(Fault::NotAnswering,
-                 QStringLiteral("El lector de bases de datos de Access dejó de responder mientras leía el archivo «%1» y se ha "
-                                "detenido. Puede volver a intentarlo.")
-                     .arg(shown(databasePath)));
-}
-
-core::Error cancelled(const QString& databasePath)
-{
-    return fault(Fault::Cancelled, QStringLiteral("Se canceló la lectura del archivo «%1».").arg(shown(databasePath)));
-}
-
 QElapsedTimer startedTimer()
 {
     QElapsedTimer timer;
@@ -151,9 +130,9 @@ private:
 core::Error fromExitStatus(const QProcess& process, const QString& databasePath, const QString& tableName)
 {
     if (process.exitStatus() == QProcess::CrashExit)
-        return crashedOnTheFile(process) ? ReaderProcess::damagedFile(databasePath) : interrupted(databasePath);
+        return crashedOnTheFile(process) ? ReaderProcess::damagedFile(databasePath) : ReaderProcess::interrupted(databasePath);
     if (endedFromOutside(process.exitCode()))
-        return interrupted(databasePath);
+        return ReaderProcess::interrupted(databasePath);
     switch (process.exitCode()) {
     case ReaderExit::FileMissing:
         return ReaderProcess::missingFile(databasePath);
@@ -211,6 +190,27 @@ core::Error ReaderProcess::damagedFile(const QString& databasePath)
 {
     return fault(Fault::DamagedFile,
                  QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.").arg(shown(databasePath)));
+}
+
+core::Error ReaderProcess::interrupted(const QString& databasePath)
+{
+    return fault(Fault::Interrupted,
+                 QStringLiteral("Se interrumpió la lectura del archivo «%1»: el lector de bases de datos de Access fue detenido "
+                                "antes de terminar, quizá por falta de memoria. Puede volver a intentarlo.")
+                     .arg(shown(databasePath)));
+}
+
+core::Error ReaderProcess::notAnswering(const QString& databasePath)
+{
+    return fault(Fault::NotAnswering,
+                 QStringLiteral("El lector de bases de datos de Access dejó de responder mientras leía el archivo «%1» y se ha "
+                                "detenido. Puede volver a intentarlo.")
+                     .arg(shown(databasePath)));
+}
+
+core::Error ReaderProcess::cancelled(const QString& databasePath)
+{
+    return fault(Fault::Cancelled, QStringLiteral("Se canceló la lectura del archivo «%1».").arg(shown(databasePath)));
 }
 
 core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QString& databasePath, const QString& tableName,

@@ -44,6 +44,9 @@ public:
     static core::Error missingFile(const QString& databasePath);
     static core::Error folderInstead(const QString& databasePath);
     static core::Error damagedFile(const QString& databasePath);
+    static core::Error interrupted(const QString& databasePath);   // ended from outside
+    static core::Error notAnswering(const QString& databasePath);  // silent for the silence limit
+    static core::Error cancelled(const QString& databasePath);
 
 private:
     QString program_;

@@ -98,8 +98,7 @@ private slots:
         const QString path = scratch(QStringLiteral("falso.mdb"), bytes);
         const auto read = loadTable(path, QStringLiteral("Libros"));
         QVERIFY(!read.has_value());
-        QCOMPARE(read.error().message, QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.")
-                                   .arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(read.error().message, ReaderProcess::damagedFile(path).message);
         QCOMPARE(faultOf(read.error()), Fault::DamagedFile);
     }
 
@@ -214,8 +213,7 @@ private slots:
                 QCOMPARE(read.value()->columnCount(), undamaged.value()->columnCount());
                 QCOMPARE(read.value()->rowCount(), undamaged.value()->rowCount());
             } else {
-                QCOMPARE(read.error().message, QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.")
-                                           .arg(QDir::toNativeSeparators(path)));
+                QCOMPARE(read.error().message, ReaderProcess::damagedFile(path).message);
             }
         }
     }
@@ -240,8 +238,7 @@ private slots:
         const QString path = scratch(QStringLiteral("nombres.mdb"), bytes);
         const auto read = loadTable(path, QStringLiteral("Libros"));
         QVERIFY(!read.has_value());
-        QCOMPARE(read.error().message, QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.")
-                                           .arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(read.error().message, ReaderProcess::damagedFile(path).message);
         QVERIFY(loadTable(path, QStringLiteral("Revistas")).has_value());  // its own definition is whole
     }
 

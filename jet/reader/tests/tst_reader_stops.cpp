@@ -24,28 +24,25 @@ using namespace readerfixtures;
 
 namespace {
 
+// The reader's own messages for each end.
 QString damaged(const QString& path)
 {
-    return QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.").arg(QDir::toNativeSeparators(path));
+    return ReaderProcess::damagedFile(path).message;
 }
 
 QString interrupted(const QString& path)
 {
-    return QStringLiteral("Se interrumpió la lectura del archivo «%1»: el lector de bases de datos de Access fue detenido antes "
-                          "de terminar, quizá por falta de memoria. Puede volver a intentarlo.")
-        .arg(QDir::toNativeSeparators(path));
+    return ReaderProcess::interrupted(path).message;
 }
 
 QString notAnswering(const QString& path)
 {
-    return QStringLiteral("El lector de bases de datos de Access dejó de responder mientras leía el archivo «%1» y se ha "
-                          "detenido. Puede volver a intentarlo.")
-        .arg(QDir::toNativeSeparators(path));
+    return ReaderProcess::notAnswering(path).message;
 }
 
 QString cancelled(const QString& path)
 {
-    return QStringLiteral("Se canceló la lectura del archivo «%1».").arg(QDir::toNativeSeparators(path));
+    return ReaderProcess::cancelled(path).message;
 }
 
 const QString kStandIn = QStringLiteral(VELK_READER_STANDIN);

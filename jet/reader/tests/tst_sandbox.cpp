@@ -53,7 +53,6 @@ const char* const kNotLinux = "The confinement tested here (fork, /proc, seccomp
                               "the Windows one is held by a job object that Wine does not enforce";
 #endif
 
-const QString kDamaged = QStringLiteral("El archivo «%1» no es una base de datos de Access o está dañado.");
 
 // What a child tries once confined.
 enum Call : int {
@@ -572,7 +571,7 @@ private slots:
         hostile.setCommand(QStringLiteral(VELK_HOSTILE_READER));
         const auto read = hostile.readTable(path, QStringLiteral("Libros"));
         QVERIFY(!read.has_value());
-        QCOMPARE(read.error().message, kDamaged.arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(read.error().message, ReaderProcess::damagedFile(path).message);
         QCOMPARE(faultOf(read.error()), Fault::DamagedFile);
 #endif
     }
