@@ -55,7 +55,7 @@ fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELK_FUZZ=ON >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target velk-fuzzers
 
-# Windows (README.md, «Windows»): VELK cross-built for 64-bit Windows against the SDK (Qt and
+# Windows (packaging/windows/README.md): VELK cross-built for 64-bit Windows against the SDK (Qt and
 # libmdb built for mingw-w64), which is unpacked once from WIN_SDK_ARCHIVE into WIN_SDK; with
 # WIN_SDK_ARCHIVE= the folder WIN_SDK serves as it is (an SDK rebuilt by tools/windows/build-sdk.sh).
 WIN_SDK_ARCHIVE ?= ../shared/winsdk/velk-win-sdk.tar.xz

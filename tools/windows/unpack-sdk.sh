@@ -7,7 +7,7 @@ set -eu
 archive=$1
 folder=$2
 if [ ! -f "$archive" ]; then
-  echo "No está el SDK de Windows: falta $archive (véase «Windows» en README.md)." >&2
+  echo "No está el SDK de Windows: falta $archive (véase packaging/windows/README.md)." >&2
   exit 1
 fi
 sum=$(sha256sum "$archive" | cut -d' ' -f1)
