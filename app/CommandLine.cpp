@@ -68,7 +68,8 @@ QString helpText()
                "  -V, --version  muestra la versión y dónde está el lector de archivos de Access, y termina\n"
                "\n"
                "Estado de salida: 0 si todo fue bien; 1 si no se puede usar el lector de archivos de Access;\n"
-               "2 si la línea de órdenes es incorrecta o la carpeta no existe, no se puede leer o no contiene %1.\n")
+               "2 si la línea de órdenes es incorrecta, si la carpeta no existe, no se puede leer o no contiene %1,\n"
+               "o si no hay ninguna pantalla en la que abrir las ventanas.\n")
         .arg(data::kDatabaseFileName, QDir::toNativeSeparators(data::fixedInstallationFolder()));
 }
 

@@ -97,9 +97,9 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv)
 {
     Making made{&argc, argv, {}};
     making = &made;
-    qInstallMessageHandler(holdMessage);
+    const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
     auto application = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(previous);
     making = nullptr;
     for (const HeldMessage& message : made.held)
         qt_message_output(message.type,
