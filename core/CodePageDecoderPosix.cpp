@@ -144,8 +144,10 @@ void CodePageDecoder::keepLoaded(std::span<const int> codePages)
 {
     // The first converter opened loads the system's index of converters; a converter stays
     // loaded while one of its uses is open, so these are never closed.
+    // (Held where nothing ever frees them, not even the end of the process: a leak check at exit
+    // finds them still reachable.)
     [[maybe_unused]] static const iconv_t unicode = ::iconv_open("UCS-2LE", "UTF-8");
-    static std::vector<iconv_t> kept;
+    static std::vector<iconv_t>& kept = *new std::vector<iconv_t>;
     for (const int codePage : codePages) {
         const std::string name = iconvName(codePage);
         kept.push_back(::iconv_open("UTF-8", name.c_str()));
