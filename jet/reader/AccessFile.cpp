@@ -1,8 +1,12 @@
 #include "AccessFile.h"
 
+#include "FileHeader.h"
+#include "OfficeEncryption.h"
 #include "ReaderExit.h"
 
 #ifdef _WIN32
+#include "DecipheredCopy.h"
+
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -12,6 +16,20 @@
 #endif
 
 namespace jet {
+
+bool AccessFile::decipher(OfficeEncryption& encryption, int version)
+{
+    constexpr std::size_t kPageBytes = 4096;  // the page of every version that encrypts
+    if (size_ % kPageBytes != 0)
+        return false;
+    const auto* file = static_cast<const unsigned char*>(data_);
+    deciphered_.assign(file, file + size_);
+    clearEncodingKey(deciphered_.data(), version);
+    for (std::uint64_t page = 1; page < size_ / kPageBytes; ++page)
+        if (!encryption.decipherPage(std::uint32_t(page), {deciphered_.data() + page * kPageBytes, kPageBytes}))
+            return false;
+    return true;
+}
 
 #ifdef _WIN32
 
@@ -78,9 +96,11 @@ int AccessFile::open(const std::wstring& path)
 
 // libmdb for Windows cannot read pages from memory (it has no fmemopen): it opens the file itself,
 // with fopen, from a path in the ANSI code page. A name that code page cannot spell goes by its
-// short 8.3 form.
+// short 8.3 form. What it reads of an encrypted file comes from the deciphered copy.
 int AccessFile::openHandle()
 {
+    if (!deciphered_.empty())
+        serveReadsFrom(deciphered_.data(), deciphered_.size());
     std::string name = ansi(path_);
     if (name.empty())
         name = ansi(shortForm(path_));
@@ -122,7 +142,7 @@ int AccessFile::open(const std::string& path)
 
 int AccessFile::openHandle()
 {
-    mdb_ = mdb_open_buffer(data_, std::size_t(size_), MDB_NOFLAGS);
+    mdb_ = mdb_open_buffer(const_cast<void*>(bytes()), std::size_t(size_), MDB_NOFLAGS);
     return mdb_ ? ReaderExit::Ok : ReaderExit::NotAccess;
 }
 
