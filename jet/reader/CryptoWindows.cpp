@@ -1,11 +1,15 @@
 // The crypto of the reader through Windows' CNG (bcrypt.dll). Every algorithm is opened in
-// initialize(), before the reader is confined; after that only keys and hashes are made.
+// initialize(), before the reader is confined; after that only keys and hashes are made. Where CNG
+// has no RC4 (wine's has none), RC4 is libmdb's own, the one it deciphers encoded Jet 4 pages with.
 #include "Crypto.h"
 
 #include <windows.h>
 #include <bcrypt.h>
 
+#include <cstdint>
 #include <cstring>
+
+extern "C" void mdbi_rc4(unsigned char* key, std::uint32_t keyLength, unsigned char* buffer, std::uint32_t length);
 
 namespace jet::crypto {
 
@@ -77,6 +81,21 @@ private:
     BCRYPT_KEY_HANDLE key_;
 };
 
+class LibmdbRc4 : public Decipher {
+public:
+    explicit LibmdbRc4(std::span<const unsigned char> key) : key_(key.begin(), key.end()) {}
+    ~LibmdbRc4() override { wipe(key_); }
+
+    bool decipher(std::span<unsigned char> data, std::span<const unsigned char>) override
+    {
+        mdbi_rc4(key_.data(), std::uint32_t(key_.size()), data.data(), std::uint32_t(data.size()));
+        return true;
+    }
+
+private:
+    Bytes key_;
+};
+
 }  // namespace
 
 bool initialize()
@@ -84,9 +103,11 @@ bool initialize()
     Providers& p = providers();
     if (p.sha1)
         return true;
+    if (!openProvider(p.rc4, BCRYPT_RC4_ALGORITHM))
+        p.rc4 = nullptr;
     return openProvider(p.sha1, BCRYPT_SHA1_ALGORITHM) && openProvider(p.sha256, BCRYPT_SHA256_ALGORITHM)
            && openProvider(p.sha384, BCRYPT_SHA384_ALGORITHM) && openProvider(p.sha512, BCRYPT_SHA512_ALGORITHM)
-           && openProvider(p.rc4, BCRYPT_RC4_ALGORITHM) && openProvider(p.aesCbc, BCRYPT_AES_ALGORITHM)
+           && openProvider(p.aesCbc, BCRYPT_AES_ALGORITHM)
            && chaining(p.aesCbc, BCRYPT_CHAIN_MODE_CBC) && openProvider(p.aesEcb, BCRYPT_AES_ALGORITHM)
            && chaining(p.aesEcb, BCRYPT_CHAIN_MODE_ECB);
 }
@@ -123,6 +144,8 @@ Bytes digest(Hash hash, std::span<const std::span<const unsigned char>> parts)
 std::unique_ptr<Decipher> Decipher::make(Kind kind, std::span<const unsigned char> key)
 {
     const Providers& p = providers();
+    if (kind == Kind::Rc4 && !p.rc4)
+        return key.empty() ? nullptr : std::make_unique<LibmdbRc4>(key);
     BCRYPT_ALG_HANDLE algorithm = kind == Kind::Rc4 ? p.rc4 : kind == Kind::AesCbc ? p.aesCbc : p.aesEcb;
     BCRYPT_KEY_HANDLE handle = nullptr;
     if (!algorithm

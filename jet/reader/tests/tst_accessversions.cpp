@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace jet;
 using namespace readerfixtures;
 
@@ -109,6 +111,8 @@ private slots:
 
         add("replication ID", peer("testIndexCodesV1997.mdb"), "Table13", 0, "data", ColumnType::Text,
             QStringLiteral("{8E39276A-BCA8-4AC4-891E-49911D8438DD}"));
+        add("OLE object, named", fixture("jet3-nwind.mdb"), "Categories", 0, "Picture", ColumnType::Text,
+            QStringLiteral("(objeto OLE)"));
 
         const QString complex = peer("complexDataTestV2010.accdb");
         const char* const multiple[] = {nullptr, "value1; value4", "value1; value2; value3; value4", nullptr};
@@ -183,6 +187,20 @@ private slots:
         for (int col = 0; col < read->columnCount(); ++col)
             names << read->columnName(col);
         QCOMPARE(names, columns);
+    }
+
+    // A multi-value or attachment column is text: "Buscar en todo" looks through its values.
+    void hiddenValuesSearchedAsText()
+    {
+        const auto read = load(peer("complexDataTestV2010.accdb"), QStringLiteral("Table1"));
+        QVERIFY(read);
+        const std::vector<int>& texts = read->textColumns();
+        for (const char16_t* column : {u"multi-value-data", u"attach-data"})
+            QVERIFY(std::find(texts.begin(), texts.end(), read->columnIndex(column)) != texts.end());
+        const std::string_view row3 = read->searchText().text(2);
+        QVERIFY(row3.find("value3") != std::string_view::npos);
+        const std::string_view row4 = read->searchText().text(3);
+        QVERIFY(row4.find("test_data2.txt") != std::string_view::npos);
     }
 
     // The engine orders the new kinds as their kind: dates by time to the tick, calculated numbers by
