@@ -4,8 +4,10 @@
 #include "CollectedTable.h"
 #include "ComplexColumns.h"
 #include "DataPage.h"
+#include "FilePages.h"
 #include "JetNumber.h"
 #include "JetText.h"
+#include "LongValues.h"
 #include "UsageMap.h"
 
 #include <algorithm>
@@ -20,11 +22,6 @@ namespace jet {
 
 namespace {
 
-constexpr std::size_t kLongValueHeader = 12;  // MDB_MEMO_OVERHEAD
-constexpr std::uint32_t kLongValueInline = 0x80000000u;
-constexpr std::uint32_t kLongValueSinglePage = 0x40000000u;
-constexpr std::uint32_t kLongValueLength = 0x00ffffffu;
-constexpr std::size_t kChainLink = 4;  // each record of a chain starts with the page and row of the next
 constexpr std::string_view kCatalogueTable = "MSysObjects";
 constexpr std::string_view kComplexColumnsTable = "MSysComplexColumns";
 constexpr std::size_t kMostNameCharacters = 64;  // Access's own limit
@@ -152,59 +149,14 @@ struct MdbDecoder::ColumnPlan {
     std::shared_ptr<const std::unordered_map<std::int64_t, std::string>> hiddenValues;
 };
 
-// The file's pages, read in place from its bytes, or through libmdb for an encoded file.
-class MdbDecoder::Pages : public PageSource {
-public:
-    Pages(MdbHandle* mdb, const unsigned char* file, std::uint64_t fileBytes)
-        : mdb_(mdb), file_(file), pageSize_(std::size_t(mdb->fmt->pg_size)),
-          pageCount_(std::uint32_t(std::min<std::uint64_t>(fileBytes / pageSize_, UINT32_MAX)))
-    {
-    }
-
-    const unsigned char* page(std::uint32_t number) override
-    {
-        if (number >= pageCount_)
-            return nullptr;
-        if (file_)
-            return file_ + std::uint64_t(number) * pageSize_;
-        if (mdb_read_alt_pg(mdb_, number) != ssize_t(pageSize_))
-            return nullptr;
-        buffer_.assign(mdb_->alt_pg_buf, mdb_->alt_pg_buf + pageSize_);
-        return buffer_.data();
-    }
-    std::uint32_t pageCount() const override { return pageCount_; }
-    page::Layout layout() const { return {pageSize_, mdb_->fmt->row_count_offset}; }
-
-    // The page of long values, checked once for as long as it is the last one asked for.
-    const unsigned char* longValuePage(std::uint32_t number)
-    {
-        const unsigned char* bytes = page(number);
-        if (!bytes)
-            return nullptr;
-        if (number != checkedLongValuePage_) {
-            if (!page::holdsLongValues(bytes) || !page::wellFormed(bytes, layout()))
-                return nullptr;
-            checkedLongValuePage_ = number;
-        }
-        return bytes;
-    }
-
-private:
-    MdbHandle* mdb_;
-    const unsigned char* file_;
-    std::size_t pageSize_;
-    std::uint32_t pageCount_;
-    std::uint32_t checkedLongValuePage_ = 0;  // page 0 is never one
-    std::vector<unsigned char> buffer_;
-};
-
 MdbDecoder::MdbDecoder(MdbHandle* mdb, const void* file, std::uint64_t fileBytes)
     : mdb_(mdb),
       // An encoded file's pages are enciphered on disk; libmdb deciphers each as it reads it.
       file_(mdb->f->db_key == 0 ? static_cast<const unsigned char*>(file) : nullptr),
       fileBytes_(fileBytes),
       jet3_(IS_JET3(mdb)),
-      pages_(std::make_unique<Pages>(mdb, file_, fileBytes))
+      pages_(std::make_unique<FilePages>(mdb, file_, fileBytes)),
+      longValues_(std::make_unique<LongValues>(*pages_))
 {
     catalog_ = mdb_read_catalog(mdb, MDB_ANY);
     if (jet3_) {
@@ -475,7 +427,7 @@ bool MdbDecoder::decodeField(const ColumnPlan& plan, const MdbField& field, wire
     if (plan.calculated) {
         // A memo's result is a long value whose content is the wrapped value.
         if (plan.valueType == MDB_MEMO) {
-            if (!readLongValue(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), calculated_))
+            if (!longValues_->read(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), calculated_))
                 return false;
             bytes = calculated_;
         }
@@ -548,13 +500,13 @@ bool MdbDecoder::appendValue(int type, std::string_view bytes, int startInPage, 
         appendText(bytes, arena);
         break;
     case MDB_MEMO:
-        if (!readLongValue(p, size, scratch_))
+        if (!longValues_->read(p, size, scratch_))
             return false;
         appendText(scratch_, arena);
         break;
     case MDB_OLE:
         // Read whole all the same: a damaged one is damage.
-        if (!readLongValue(p, size, scratch_))
+        if (!longValues_->read(p, size, scratch_))
             return false;
         arena += kOleObject;
         break;
@@ -565,59 +517,6 @@ bool MdbDecoder::appendValue(int type, std::string_view bytes, int startInPage, 
         arena += kUnknownType;
         break;
     }
-    return true;
-}
-
-// A long value (memo or OLE) is stored inline in the record, in one record of its own on a page
-// of long values, or as a chain of such records, each starting with the page and row of the next.
-// Its header declares its length: what is assembled must be exactly that long.
-bool MdbDecoder::readLongValue(const unsigned char* header, std::size_t size, std::string& raw)
-{
-    raw.clear();
-    if (size < kLongValueHeader)
-        return true;  // no content: the empty value
-    const std::uint32_t flags = load<std::uint32_t>(header);
-    const std::size_t length = flags & kLongValueLength;
-    if (flags & kLongValueInline) {
-        if (size - kLongValueHeader != length)
-            return false;
-        raw.assign(reinterpret_cast<const char*>(header) + kLongValueHeader, length);
-        return true;
-    }
-    std::int32_t pageRow = load<std::int32_t>(header + 4);
-    const char* record = nullptr;
-    std::size_t recordSize = 0;
-    if (flags & kLongValueSinglePage) {
-        if (!findRecord(pageRow, record, recordSize) || recordSize != length)
-            return false;
-        raw.assign(record, recordSize);
-        return true;
-    }
-    if (flags & ~kLongValueLength)
-        return false;  // flags this format does not have
-    // Each record of the chain brings at least one byte, and no byte beyond the length: the
-    // chain ends within the length, and a chain that loops runs past it.
-    raw.reserve(length);
-    while (pageRow != 0) {
-        if (!findRecord(pageRow, record, recordSize) || recordSize <= kChainLink
-            || raw.size() + (recordSize - kChainLink) > length)
-            return false;
-        raw.append(record + kChainLink, recordSize - kChainLink);
-        pageRow = load<std::int32_t>(reinterpret_cast<const unsigned char*>(record));
-    }
-    return raw.size() == length;
-}
-
-// The record at pageRow (page number << 8 | record number on the page), on a page of long values
-// that holds together, and not deleted.
-bool MdbDecoder::findRecord(std::int32_t pageRow, const char*& record, std::size_t& size)
-{
-    const unsigned char* page = pages_->longValuePage(std::uint32_t(pageRow) >> 8);
-    page::Record found;
-    if (!page || !page::record(page, pages_->layout(), std::uint32_t(pageRow) & 0xff, found) || found.deleted)
-        return false;
-    record = reinterpret_cast<const char*>(page + found.start);
-    size = found.size;
     return true;
 }
 

@@ -7,9 +7,9 @@
 // decoded here, from the raw bytes, so that nothing is cut at a bind size and the row's null
 // flags are kept. Each loop over file data is bounded by the file's size, so a damaged file can
 // make the decoding fail but not run forever in this code. What libmdb would read of a damaged
-// file without a word is checked here before it is used (DataPage.h, UsageMap.h): a page whose
-// table of records does not hold together, a usage map that claims pages it cannot, a long value
-// whose pieces do not add up to its length. Any of them fails the table as damaged.
+// file without a word is checked here before it is used (DataPage.h, UsageMap.h, LongValues.h): a
+// page whose table of records does not hold together, a usage map that claims pages it cannot, a
+// long value whose pieces do not add up to its length. Any of them fails the table as damaged.
 //
 // Values newer versions of Access store are read as what they are (AccessValues.h): calculated
 // columns by their result, "Date/Time Extended" as dates, replication IDs in Access's form;
@@ -40,6 +40,8 @@ namespace jet {
 
 class CodePage;
 class CollectedTable;
+class FilePages;
+class LongValues;
 
 // Stopped: the sink wanted no more rows. LinkedTable: the name is that of a link to a table of
 // another database (linkedTable() says which).
@@ -84,7 +86,6 @@ public:
 
 private:
     struct ColumnPlan;
-    class Pages;
 
     MdbCatalogEntry* findTable(std::string_view name) const;
     MdbCatalogEntry* findByPage(std::uint32_t tablePage) const;
@@ -95,8 +96,6 @@ private:
                             wire::RowSink& sink);
     bool decodeField(const ColumnPlan& plan, const MdbField& field, wire::Column& out);
     bool appendValue(int type, std::string_view bytes, int startInPage, const MdbColumn* col, std::string& out);
-    bool readLongValue(const unsigned char* header, std::size_t size, std::string& raw);
-    bool findRecord(std::int32_t pageRow, const char*& record, std::size_t& size);
     void appendText(std::string_view bytes, std::string& out) const;
 
     MdbHandle* mdb_;
@@ -105,7 +104,8 @@ private:
     bool jet3_;
     GPtrArray* catalog_ = nullptr;  // owned by mdb
     std::unique_ptr<CodePage> codePage_;  // Jet 3 files only: their text is in a code page
-    std::unique_ptr<Pages> pages_;
+    std::unique_ptr<FilePages> pages_;
+    std::unique_ptr<LongValues> longValues_;
     std::unique_ptr<CollectedTable> complexColumns_;  // MSysComplexColumns, once a table needs it
     LinkedTable linked_;
     std::string scratch_;

@@ -352,7 +352,6 @@ core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QStrin
         process.write(bytes);
         process.closeWriteChannel();
         bytes.fill('\0');
-        password->fill(QChar(u'\0'));
     }
 
     ProcessSource source(process, control);

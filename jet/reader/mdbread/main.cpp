@@ -64,6 +64,7 @@ std::string utf8(const char* text)
 bool readPassword(std::string& password)
 {
     constexpr std::size_t kMostBytes = 4096;
+    std::setvbuf(stdin, nullptr, _IONBF, 0);  // no copy of it in the C library's buffer
     char buffer[256];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, stdin);
