@@ -1,7 +1,10 @@
 #include "DataControl.h"
 
+#include "FilePasswords.h"
+#include "Faults.h"
 #include "Installation.h"
 #include "NavigationButton.h"
+#include "PasswordPrompt.h"
 #include "ProgressWindow.h"
 #include "TableDescriptions.h"
 #include "Waiting.h"
@@ -75,6 +78,20 @@ DataControl::DataControl(const QString& name, const QString& recordSource, QWidg
 }
 
 core::Result<void> DataControl::refresh()
+{
+    for (;;) {
+        const core::Result<void> read = readRecordSource();
+        const jet::Fault why = read ? jet::Fault::None : jet::faultOf(read.error());
+        if (why != jet::Fault::PasswordNeeded && why != jet::Fault::WrongPassword)
+            return read;
+        const std::optional<QString> password = askForPassword(window(), databaseName_, why == jet::Fault::WrongPassword);
+        if (!password)
+            return read;
+        jet::rememberPassword(databaseName_, *password);
+    }
+}
+
+core::Result<void> DataControl::readRecordSource()
 {
     // Reading a table can take seconds: the windows paint meanwhile (see Waiting.h), and the
     // reader may stop a reading that lasts.

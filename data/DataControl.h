@@ -40,7 +40,8 @@ public:
     // stay as they were. The engine runs off the GUI thread while the windows paint and the
     // reader's input is dropped (forms::waitFor); a reading of the file that lasts shows a
     // progress window whose "Cancelar" (or closing it) stops the reading, and the refresh then
-    // fails with jet::Fault::Cancelled, changing nothing.
+    // fails with jet::Fault::Cancelled, changing nothing. A catalogue protected with a password
+    // is read once the reader types it (PasswordPrompt.h); cancelling that leaves the failure.
     core::Result<void> refresh();
     bool isOpen() const { return open_; }
 
@@ -93,6 +94,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    core::Result<void> readRecordSource();
     void layoutBar();
 
     QString databaseName_;

@@ -22,6 +22,11 @@ enum class Fault : int {
     NotAnswering,       // the reader sent nothing for too long: trying again may work
     Cancelled,          // the reader asked that the reading stop (ReadControl)
     MissingField,       // a table of the file lacks a field the statement names
+    PasswordNeeded,     // the file is protected with a password (none is known for it)
+    WrongPassword,      // the password given for the file is not its own
+    ProtectedUnreadable,  // the file is protected in a way the reader cannot open
+    NewerFormat,        // a version of Access newer than the reader knows wrote the file
+    LinkedTable,        // the table is a link to a table of another database
 };
 
 inline core::Error fault(Fault kind, QString message)

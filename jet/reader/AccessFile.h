@@ -9,8 +9,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace jet {
+
+class OfficeEncryption;
 
 #ifdef _WIN32
 using NativePath = std::wstring;  // UTF-16, as Windows names files whatever its code page
@@ -27,16 +30,20 @@ public:
 
     // Maps the file: ReaderExit::Ok, or the reader's exit status that tells why it cannot be read.
     int open(const NativePath& path);
+    // An encrypted file: deciphers a copy of it, in the reader's own memory, that takes the file's
+    // place from then on; its header then says it is not encrypted. False when a page cannot be.
+    bool decipher(OfficeEncryption& encryption, int version);
     // Then libmdb's handle on the file opened: ReaderExit::Ok, or the reader's exit status.
     int openHandle();
 
     MdbHandle* handle() const { return mdb_; }
-    const void* bytes() const { return data_; }
+    const void* bytes() const { return deciphered_.empty() ? data_ : deciphered_.data(); }
     std::uint64_t size() const { return size_; }
 
 private:
     NativePath path_;
     void* data_ = nullptr;
+    std::vector<unsigned char> deciphered_;
     std::uint64_t size_ = 0;
     MdbHandle* mdb_ = nullptr;
 };

@@ -32,7 +32,7 @@ int AccessFile::open(const std::string& path)
 
 int AccessFile::openHandle()
 {
-    mdb_ = mdb_open_buffer(data_, std::size_t(size_), MDB_NOFLAGS);
+    mdb_ = mdb_open_buffer(const_cast<void*>(bytes()), std::size_t(size_), MDB_NOFLAGS);
     return mdb_ ? ReaderExit::Ok : ReaderExit::NotAccess;
 }
 

@@ -3,6 +3,8 @@
 
 #include "ReaderExit.h"
 
+#include "DecipheredCopy.h"
+
 #include <windows.h>
 
 namespace jet {
@@ -70,9 +72,11 @@ int AccessFile::open(const std::wstring& path)
 
 // libmdb for Windows cannot read pages from memory (it has no fmemopen): it opens the file itself,
 // with fopen, from a path in the ANSI code page. A name that code page cannot spell goes by its
-// short 8.3 form.
+// short 8.3 form. What it reads of an encrypted file comes from the deciphered copy.
 int AccessFile::openHandle()
 {
+    if (!deciphered_.empty())
+        serveReadsFrom(deciphered_.data(), deciphered_.size());
     std::string name = ansi(path_);
     if (name.empty())
         name = ansi(shortForm(path_));

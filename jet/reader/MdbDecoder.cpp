@@ -1,23 +1,38 @@
 #include "MdbDecoder.h"
 
+#include "AccessValues.h"
+#include "CollectedTable.h"
+#include "ComplexColumns.h"
+#include "DataPage.h"
+#include "FilePages.h"
 #include "JetNumber.h"
 #include "JetText.h"
+#include "LongValues.h"
+#include "UsageMap.h"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 namespace jet {
 
 namespace {
 
-constexpr std::size_t kLongValueHeader = 12;  // MDB_MEMO_OVERHEAD
-constexpr std::uint32_t kLongValueInline = 0x80000000u;
-constexpr std::uint32_t kLongValueSinglePage = 0x40000000u;
-constexpr int kRowOffsetMask = 0x1fff;
 constexpr std::string_view kCatalogueTable = "MSysObjects";
+constexpr std::string_view kComplexColumnsTable = "MSysComplexColumns";
 constexpr std::size_t kMostNameCharacters = 64;  // Access's own limit
+constexpr int kExtendedDateTime = 0x14;          // "Date/Time Extended", Access 2019
+constexpr int kLinkedAccessTable = 6;            // MSysObjects types
+constexpr int kLinkedOdbcTable = 4;
+
+// What a column whose values no text can show is shown as.
+constexpr std::string_view kOleObject = "(objeto OLE)";
+constexpr std::string_view kBinaryData = "(datos binarios)";
+constexpr std::string_view kUnknownType = "(dato de un tipo que VELK no sabe mostrar)";
 
 template <class T>
 T load(const unsigned char* p)
@@ -43,18 +58,10 @@ wire::CellType cellType(int mdbType)
     case MDB_NUMERIC:
         return wire::CellType::Real;
     case MDB_DATETIME:
+    case kExtendedDateTime:
         return wire::CellType::DateTime;
     default:
         return wire::CellType::Text;
-    }
-}
-
-void appendHex(std::string_view bytes, std::string& out)
-{
-    static constexpr char digits[] = "0123456789abcdef";
-    for (char c : bytes) {
-        out.push_back(digits[std::uint8_t(c) >> 4]);
-        out.push_back(digits[std::uint8_t(c) & 15]);
     }
 }
 
@@ -70,6 +77,7 @@ std::string casefold(std::string_view utf8)
 std::size_t fixedSize(int mdbType)
 {
     switch (mdbType) {
+    case MDB_BOOL:
     case MDB_BYTE:
         return 1;
     case MDB_INT:
@@ -83,7 +91,7 @@ std::size_t fixedSize(int mdbType)
     case MDB_DATETIME:
         return 8;
     case MDB_REPID:
-        return 16;
+        return kGuidBytes;
     case MDB_NUMERIC:
         return 17;
     default:
@@ -91,28 +99,16 @@ std::size_t fixedSize(int mdbType)
     }
 }
 
-// Takes rows only to see that a table can be read whole.
-class DropRows : public wire::RowSink {
-public:
-    bool begin(const wire::Table&, std::uint64_t) override { return true; }
-    bool takeRows(wire::Table& table) override
-    {
-        table.clearRows();
-        return true;
-    }
-    bool end(std::uint64_t) override { return true; }
-};
-
 // A table definition damaged where it keeps its column names gives names no table can have:
 // empty, holding control characters, longer than Access allows, or the same name twice (Access
 // tells names apart without regard to case).
-bool plausibleColumnNames(const std::vector<wire::Column>& columns)
+bool plausibleColumnNames(const std::vector<std::string>& names)
 {
     std::vector<std::string> seen;
-    for (const wire::Column& column : columns) {
+    for (const std::string& name : names) {
         std::size_t characters = 0;
         std::string folded;
-        for (const char c : column.name) {
+        for (const char c : name) {
             const auto byte = static_cast<unsigned char>(c);
             if (byte < 0x20 || byte == 0x7F)
                 return false;
@@ -128,16 +124,41 @@ bool plausibleColumnNames(const std::vector<wire::Column>& columns)
     return true;
 }
 
+std::string_view nameOf(const char* name)
+{
+    return {name, strnlen(name, MDB_MAX_OBJ_NAME)};
+}
+
+std::optional<std::int64_t> integerOf(const std::optional<std::string>& cell)
+{
+    std::int64_t value = 0;
+    if (!cell || std::from_chars(cell->data(), cell->data() + cell->size(), value).ec != std::errc())
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace
+
+// How one column of a table is decoded.
+struct MdbDecoder::ColumnPlan {
+    MdbColumn* column = nullptr;
+    int valueType = 0;        // the type of the values: a calculated column's result type
+    bool calculated = false;  // the value sits behind a header (AccessValues.h)
+    bool shown = true;        // a memo's version history is not
+    // A multi-value or attachment column: each key's values, joined.
+    std::shared_ptr<const std::unordered_map<std::int64_t, std::string>> hiddenValues;
+};
 
 MdbDecoder::MdbDecoder(MdbHandle* mdb, const void* file, std::uint64_t fileBytes)
     : mdb_(mdb),
       // An encoded file's pages are enciphered on disk; libmdb deciphers each as it reads it.
       file_(mdb->f->db_key == 0 ? static_cast<const unsigned char*>(file) : nullptr),
       fileBytes_(fileBytes),
-      jet3_(IS_JET3(mdb))
+      jet3_(IS_JET3(mdb)),
+      pages_(std::make_unique<FilePages>(mdb, file_, fileBytes)),
+      longValues_(std::make_unique<LongValues>(*pages_))
 {
-    catalog_ = mdb_read_catalog(mdb, MDB_TABLE);
+    catalog_ = mdb_read_catalog(mdb, MDB_ANY);
     if (jet3_) {
         codePage_ = std::make_unique<CodePage>();
         codePage_->load(mdb->f->code_page);
@@ -161,7 +182,7 @@ std::vector<std::string> MdbDecoder::tableNames() const
         return names;
     for (guint i = 0; i < catalog_->len; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog_, i));
-        if (entry && mdb_is_user_table(entry))
+        if (entry && entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
             names.emplace_back(entry->object_name);
     }
     return names;
@@ -177,13 +198,23 @@ MdbCatalogEntry* MdbDecoder::findTable(std::string_view name) const
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog_, i));
         if (!entry || entry->object_type != MDB_TABLE)
             continue;
-        const std::string_view entryName(entry->object_name, strnlen(entry->object_name, MDB_MAX_OBJ_NAME));
+        const std::string_view entryName = nameOf(entry->object_name);
         if (entryName == name)
             return entry;
         if (!caseless && casefold(entryName) == wanted)
             caseless = entry;
     }
     return caseless;
+}
+
+MdbCatalogEntry* MdbDecoder::findByPage(std::uint32_t tablePage) const
+{
+    for (guint i = 0; catalog_ && i < catalog_->len; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog_, i));
+        if (entry && entry->object_type == MDB_TABLE && entry->table_pg == tablePage)
+            return entry;
+    }
+    return nullptr;
 }
 
 void MdbDecoder::setChunkSize(std::uint64_t rows, std::uint64_t textBytes)
@@ -197,40 +228,129 @@ DecodeStatus MdbDecoder::decode(std::string_view tableName, wire::RowSink& sink)
     // Access files are whole pages; anything else was cut short.
     if (fileBytes_ % std::uint64_t(mdb_->fmt->pg_size) != 0)
         return DecodeStatus::Damaged;
-    MdbCatalogEntry* entry = findTable(tableName);
-    if (!entry) {
-        // A table missing from a catalogue that cannot be read whole says nothing.
-        DropRows catalogue;
-        if (tableName != kCatalogueTable && decode(kCatalogueTable, catalogue) != DecodeStatus::Ok)
-            return DecodeStatus::Damaged;
-        return DecodeStatus::NoSuchTable;
+    if (MdbCatalogEntry* entry = findTable(tableName))
+        return decodeEntry(entry, sink, true);
+    // A table missing from a catalogue that cannot be read whole says nothing; a link to a
+    // table of another database is named in it.
+    MdbCatalogEntry* catalogue = findTable(kCatalogueTable);
+    CollectedTable objects;
+    if (!catalogue || decodeEntry(catalogue, objects, false) != DecodeStatus::Ok)
+        return DecodeStatus::Damaged;
+    return findLink(objects, tableName) ? DecodeStatus::LinkedTable : DecodeStatus::NoSuchTable;
+}
+
+bool MdbDecoder::findLink(const CollectedTable& objects, std::string_view tableName)
+{
+    const int name = objects.column("Name"), type = objects.column("Type");
+    const int database = objects.column("Database"), foreignName = objects.column("ForeignName");
+    if (name < 0 || type < 0 || database < 0 || foreignName < 0)
+        return false;
+    const std::string wanted = casefold(tableName);
+    const CollectedTable::Row* caseless = nullptr;
+    for (const CollectedTable::Row& row : objects.rows()) {
+        const std::optional<std::int64_t> kind = integerOf(row[std::size_t(type)]);
+        const std::optional<std::string>& rowName = row[std::size_t(name)];
+        if (!kind || (*kind != kLinkedAccessTable && *kind != kLinkedOdbcTable) || !rowName)
+            continue;
+        if (*rowName == tableName) {
+            caseless = &row;
+            break;
+        }
+        if (!caseless && casefold(*rowName) == wanted)
+            caseless = &row;
     }
+    if (!caseless)
+        return false;
+    const CollectedTable::Row& row = *caseless;
+    const bool odbc = integerOf(row[std::size_t(type)]) == kLinkedOdbcTable;
+    linked_.database = odbc ? std::string() : row[std::size_t(database)].value_or(std::string());
+    linked_.foreignName = row[std::size_t(foreignName)].value_or(std::string());
+    return true;
+}
+
+DecodeStatus MdbDecoder::decodeEntry(MdbCatalogEntry* entry, wire::RowSink& sink, bool withHiddenValues)
+{
     MdbTableDef* table = mdb_read_table(entry);
     if (!table)
         return DecodeStatus::Damaged;
     std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owner(table, mdb_free_tabledef);
     if (!mdb_read_columns(table) || table->num_cols == 0 || table->num_cols > MDB_MAX_COLS)
         return DecodeStatus::Damaged;
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < table->num_cols; ++i)
+        names.emplace_back(nameOf(static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i))->name));
+    if (!plausibleColumnNames(names))
+        return DecodeStatus::Damaged;
+
+    std::vector<ColumnPlan> plans(table->num_cols);
     wire::Table chunk;
-    chunk.name.assign(entry->object_name, strnlen(entry->object_name, MDB_MAX_OBJ_NAME));
+    chunk.name = nameOf(entry->object_name);
     for (unsigned i = 0; i < table->num_cols; ++i) {
-        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+        ColumnPlan& plan = plans[i];
+        plan.column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+        plan.valueType = plan.column->col_type;
+        // A calculated column keeps its expression and the type of its result among its properties.
+        if (const char* expression = mdb_col_get_prop(plan.column, "Expression"); expression && *expression) {
+            plan.calculated = true;
+            const char* result = mdb_col_get_prop(plan.column, "ResultType");
+            if (result && std::atoi(result) > 0)
+                plan.valueType = std::atoi(result);
+        }
+        if (plan.valueType == MDB_COMPLEX && withHiddenValues)
+            if (const DecodeStatus planned = planComplexColumn(entry, plan.column, plan); planned != DecodeStatus::Ok)
+                return planned;
+        if (!plan.shown)
+            continue;
         wire::Column column;
-        column.name.assign(col->name, strnlen(col->name, MDB_MAX_OBJ_NAME));
-        column.type = cellType(col->col_type);
+        column.name = names[i];
+        column.type = plan.hiddenValues ? wire::CellType::Text : cellType(plan.valueType);
         chunk.columns.push_back(std::move(column));
     }
-    if (!plausibleColumnNames(chunk.columns))
-        return DecodeStatus::Damaged;
-    return decodeRows(table, chunk, sink);
+    return decodeRows(table, plans, chunk, sink);
 }
 
-DecodeStatus MdbDecoder::decodeRows(MdbTableDef* table, wire::Table& chunk, wire::RowSink& sink)
+// Finds where a multi-value, attachment or version-history column keeps its values and reads
+// them; a column the file does not describe is damage.
+DecodeStatus MdbDecoder::planComplexColumn(MdbCatalogEntry* entry, MdbColumn* col, ColumnPlan& plan)
 {
-    const std::size_t pageSize = std::size_t(mdb_->fmt->pg_size);
+    if (!complexColumns_) {
+        MdbCatalogEntry* described = findTable(kComplexColumnsTable);
+        auto read = std::make_unique<CollectedTable>();
+        if (!described || decodeEntry(described, *read, false) != DecodeStatus::Ok)
+            return DecodeStatus::Damaged;
+        complexColumns_ = std::move(read);
+    }
+    const std::string_view columnName = nameOf(col->name);
+    const std::optional<ComplexColumnLink> link = findComplexColumn(*complexColumns_, std::uint32_t(entry->table_pg), columnName);
+    MdbCatalogEntry* flat = link ? findByPage(link->flatTablePage) : nullptr;
+    MdbCatalogEntry* kindTable = link ? findByPage(link->templateTablePage) : nullptr;
+    const std::optional<ComplexKind> kind = kindTable ? complexKindOf(nameOf(kindTable->object_name)) : std::nullopt;
+    if (!flat || !kind)
+        return DecodeStatus::Damaged;
+    if (*kind == ComplexKind::VersionHistory) {
+        plan.shown = false;
+        return DecodeStatus::Ok;
+    }
+    CollectedTable values;
+    if (const DecodeStatus read = decodeEntry(flat, values, false); read != DecodeStatus::Ok)
+        return read == DecodeStatus::Stopped ? DecodeStatus::Damaged : read;
+    auto joined = std::make_shared<std::unordered_map<std::int64_t, std::string>>();
+    if (!joinComplexValues(values, columnName, *kind, *joined))
+        return DecodeStatus::Damaged;
+    plan.hiddenValues = std::move(joined);
+    return DecodeStatus::Ok;
+}
+
+DecodeStatus MdbDecoder::decodeRows(MdbTableDef* table, const std::vector<ColumnPlan>& plans, wire::Table& chunk,
+                                    wire::RowSink& sink)
+{
+    const page::Layout layout = pages_->layout();
     // A page holds at most a few hundred records: the file's size bounds the count.
-    const std::uint64_t rowLimit = (fileBytes_ / pageSize + 1) * 256;
+    const std::uint64_t rowLimit = (fileBytes_ / layout.pageSize + 1) * 256;
     if (table->num_rows > rowLimit)
+        return DecodeStatus::Damaged;
+    const std::string_view usageMap(reinterpret_cast<const char*>(table->usage_map), table->usage_map ? table->map_sz : 0);
+    if (!usageMapSound(usageMap, *pages_, layout))
         return DecodeStatus::Damaged;
     if (!sink.begin(chunk, table->num_rows))
         return DecodeStatus::Stopped;
@@ -238,21 +358,27 @@ DecodeStatus MdbDecoder::decodeRows(MdbTableDef* table, wire::Table& chunk, wire
     std::vector<MdbField> fields(table->num_cols);
     mdb_rewind_table(table);
     std::uint64_t rows = 0;
+    std::uint32_t page = 0;
     while (mdb_fetch_row(table)) {
         if (++rows > rowLimit)
             return DecodeStatus::Damaged;
-        int start = 0;
-        size_t size = 0;
-        if (table->cur_row == 0 || mdb_find_row(mdb_, int(table->cur_row) - 1, &start, &size) != 0)
+        // libmdb walks the pages the usage map claims, each once and in order; each page is
+        // checked whole as it comes.
+        if (table->cur_phys_pg != page) {
+            if (table->cur_phys_pg < page || !page::wellFormed(mdb_->pg_buf, layout))
+                return DecodeStatus::Damaged;
+            page = table->cur_phys_pg;
+        }
+        page::Record record;
+        if (table->cur_row == 0 || !page::record(mdb_->pg_buf, layout, table->cur_row - 1, record) || record.size == 0)
             return DecodeStatus::Damaged;
-        start &= kRowOffsetMask;
-        if (size == 0 || std::size_t(start) + size > pageSize)
+        if (mdb_crack_row(table, int(record.start), record.size, fields.data()) < 0)
             return DecodeStatus::Damaged;
-        if (mdb_crack_row(table, start, size, fields.data()) < 0)
-            return DecodeStatus::Damaged;
+        std::size_t out = 0;
         for (unsigned i = 0; i < table->num_cols; ++i) {
-            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-            if (!decodeField(col, fields[i], chunk.columns[i]))
+            if (!plans[i].shown)
+                continue;
+            if (!decodeField(plans[i], fields[i], chunk.columns[out++]))
                 return DecodeStatus::Damaged;
         }
         if ((chunk.rows() >= chunkRows_ || chunk.textBytes() >= chunkBytes_) && !sink.takeRows(chunk))
@@ -267,10 +393,11 @@ DecodeStatus MdbDecoder::decodeRows(MdbTableDef* table, wire::Table& chunk, wire
     return DecodeStatus::Ok;
 }
 
-bool MdbDecoder::decodeField(MdbColumn* col, const MdbField& field, wire::Column& out)
+bool MdbDecoder::decodeField(const ColumnPlan& plan, const MdbField& field, wire::Column& out)
 {
     std::string& arena = out.arena;
-    if (col->col_type == MDB_BOOL) {  // the value is the null flag itself
+    const MdbColumn* col = plan.column;
+    if (col->col_type == MDB_BOOL && !plan.calculated) {  // the value is the null flag itself
         arena.push_back(field.is_null ? '0' : '1');
         out.endCell();
         return true;
@@ -282,12 +409,59 @@ bool MdbDecoder::decodeField(MdbColumn* col, const MdbField& field, wire::Column
     const std::size_t pageSize = std::size_t(mdb_->fmt->pg_size);
     if (field.start < 0 || field.siz < 0 || std::size_t(field.start) + std::size_t(field.siz) > pageSize)
         return false;
-    const unsigned char* p = mdb_->pg_buf + field.start;
-    const std::size_t size = std::size_t(field.siz);
-    if (size < fixedSize(col->col_type))
-        return false;
+    std::string_view bytes(reinterpret_cast<const char*>(mdb_->pg_buf) + field.start, std::size_t(field.siz));
+    int startInPage = field.start;
 
-    switch (col->col_type) {
+    if (plan.hiddenValues) {
+        if (bytes.size() < fixedSize(MDB_COMPLEX))
+            return false;
+        const auto found = plan.hiddenValues->find(load<std::int32_t>(reinterpret_cast<const unsigned char*>(bytes.data())));
+        if (found == plan.hiddenValues->end()) {
+            out.endNullCell();
+            return true;
+        }
+        arena += found->second;
+        out.endCell();
+        return true;
+    }
+    if (plan.calculated) {
+        // A memo's result is a long value whose content is the wrapped value.
+        if (plan.valueType == MDB_MEMO) {
+            if (!longValues_->read(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), calculated_))
+                return false;
+            bytes = calculated_;
+        }
+        std::string_view value;
+        if (!unwrapCalculated(bytes, value))
+            return false;
+        if (value.empty()) {  // Access stored no result
+            out.endNullCell();
+            return true;
+        }
+        bytes = value;
+        startInPage = -1;
+    }
+    if (!appendValue(plan.calculated && plan.valueType == MDB_MEMO ? MDB_TEXT : plan.valueType, bytes, startInPage,
+                     col, arena))
+        return false;
+    out.endCell();
+    return true;
+}
+
+// One value of the type, from its stored bytes (at startInPage in libmdb's page, or -1 for a
+// value that is not there as it is stored, a calculated one).
+bool MdbDecoder::appendValue(int type, std::string_view bytes, int startInPage, const MdbColumn* col, std::string& arena)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    if (type == MDB_NUMERIC && startInPage < 0)  // a calculated decimal, in a form of its own
+        return appendCalculatedDecimal(bytes, arena);
+    if (size < fixedSize(type))
+        return false;
+    switch (type) {
+    case MDB_BOOL:  // a calculated yes/no: a byte, not the null flag
+        arena.push_back(p[0] != 0 ? '1' : '0');
+        break;
     case MDB_BYTE:
         appendInteger(p[0], arena);
         break;
@@ -295,7 +469,7 @@ bool MdbDecoder::decodeField(MdbColumn* col, const MdbField& field, wire::Column
         appendInteger(load<std::int16_t>(p), arena);
         break;
     case MDB_LONGINT:
-    case MDB_COMPLEX:
+    case MDB_COMPLEX:  // the key of a hidden table's values, where they are not looked up
         appendInteger(load<std::int32_t>(p), arena);
         break;
     case MDB_MONEY:
@@ -310,106 +484,39 @@ bool MdbDecoder::decodeField(MdbColumn* col, const MdbField& field, wire::Column
     case MDB_DATETIME:
         appendDateTime(load<double>(p), arena);
         break;
+    case kExtendedDateTime:
+        return appendExtendedDate(bytes, arena);
     case MDB_NUMERIC: {
-        char* text = mdb_numeric_to_string(mdb_, field.start, col->col_scale, col->col_prec);
+        char* text = mdb_numeric_to_string(mdb_, startInPage, col->col_scale, col->col_prec);
         if (text)
             arena.append(text);
         g_free(text);
         break;
     }
-    case MDB_REPID: {
-        char* text = mdb_uuid_to_string(mdb_->pg_buf, field.start);
-        if (text)
-            arena.append(text);
-        g_free(text);
+    case MDB_REPID:
+        appendGuid(p, arena);
         break;
-    }
     case MDB_TEXT:
-        appendText({reinterpret_cast<const char*>(p), size}, arena);
+        appendText(bytes, arena);
         break;
     case MDB_MEMO:
-        if (!readLongValue(p, size, scratch_))
+        if (!longValues_->read(p, size, scratch_))
             return false;
         appendText(scratch_, arena);
         break;
     case MDB_OLE:
-        if (!readLongValue(p, size, scratch_))
+        // Read whole all the same: a damaged one is damage.
+        if (!longValues_->read(p, size, scratch_))
             return false;
-        appendHex(scratch_, arena);
+        arena += kOleObject;
+        break;
+    case MDB_BINARY:
+        arena += kBinaryData;
         break;
     default:
-        appendHex({reinterpret_cast<const char*>(p), size}, arena);
+        arena += kUnknownType;
         break;
     }
-    out.endCell();
-    return true;
-}
-
-// A long value (memo or OLE) is stored inline in the record, in one record of its own on
-// another page, or as a chain of such records, each starting with the page and row of the next.
-bool MdbDecoder::readLongValue(const unsigned char* header, std::size_t size, std::string& raw)
-{
-    raw.clear();
-    if (size < kLongValueHeader)
-        return true;  // no content: the empty value
-    const std::uint32_t length = load<std::uint32_t>(header);
-    if (length & kLongValueInline) {
-        raw.assign(reinterpret_cast<const char*>(header) + kLongValueHeader, size - kLongValueHeader);
-        return true;
-    }
-    std::int32_t pageRow = load<std::int32_t>(header + 4);
-    const char* record = nullptr;
-    std::size_t recordSize = 0;
-    if (length & kLongValueSinglePage) {
-        if (!findRecord(pageRow, record, recordSize))
-            return false;
-        raw.assign(record, recordSize);
-        return true;
-    }
-    if (length & 0xff000000u)
-        return false;  // flags this format does not have
-    // Each step reads one record of the file: there are no more than 256 per page.
-    const std::uint64_t stepLimit = (fileBytes_ / std::uint64_t(mdb_->fmt->pg_size) + 1) * 256;
-    raw.reserve(length);
-    for (std::uint64_t step = 0; pageRow != 0; ++step) {
-        if (step > stepLimit)
-            return false;
-        if (!findRecord(pageRow, record, recordSize))
-            return false;
-        if (recordSize < 4 || raw.size() + recordSize - 4 > length)
-            break;  // as libmdb: the chain ends at a record that would overrun the length
-        raw.append(record + 4, recordSize - 4);
-        pageRow = load<std::int32_t>(reinterpret_cast<const unsigned char*>(record));
-    }
-    return true;
-}
-
-// The record at pageRow (page number << 8 | record number on the page), with the checks of
-// libmdb's mdb_find_pg_row; read in place from the file's bytes, without the three copies of a
-// page libmdb makes for each record.
-bool MdbDecoder::findRecord(std::int32_t pageRow, const char*& record, std::size_t& size)
-{
-    if (!file_) {
-        void* buffer = nullptr;
-        int start = 0;
-        if (mdb_find_pg_row(mdb_, pageRow, &buffer, &start, &size) != 0)
-            return false;
-        record = static_cast<const char*>(buffer) + start;
-        return true;
-    }
-    const std::uint64_t pageSize = std::uint64_t(mdb_->fmt->pg_size);
-    const std::uint64_t pageNumber = std::uint32_t(pageRow) >> 8;
-    const unsigned row = std::uint32_t(pageRow) & 0xff;
-    if ((pageNumber + 1) * pageSize > fileBytes_)
-        return false;
-    const unsigned char* page = file_ + pageNumber * pageSize;
-    const std::size_t table = mdb_->fmt->row_count_offset + 2;  // record starts, record 0 first
-    const std::uint64_t start = load<std::uint16_t>(page + table + row * 2) & kRowOffsetMask;
-    const std::uint64_t end = row == 0 ? pageSize : load<std::uint16_t>(page + table + (row - 1) * 2) & kRowOffsetMask;
-    if (start >= pageSize || start > end || end > pageSize)
-        return false;
-    record = reinterpret_cast<const char*>(page + start);
-    size = std::size_t(end - start);
     return true;
 }
 

@@ -15,6 +15,12 @@ enum : int {
     Damaged = 7,
     OutputClosed = 8,
     Unconfined = 9,  // the system refused the confinement (Sandbox.h): nothing was read
+    PasswordNeeded = 10,         // the file is protected with a password, and none was given
+    WrongPassword = 11,          // the password given is not the file's
+    NewerFormat = 12,            // a version of Access newer than the reader knows wrote the file
+    LinkedTable = 13,            // the table is a link to another database's (the notice says which)
+    UnknownEncryption = 14,      // the file is encrypted in a way the reader cannot decipher
+    CryptoUnavailable = 15,      // the system's crypto library could not be made ready: nothing was read
 };
 
 }  // namespace jet::ReaderExit

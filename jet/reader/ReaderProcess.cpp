@@ -4,6 +4,7 @@
 #include "FileKind.h"
 
 #include "ReaderEnd.h"
+#include "FilePasswords.h"
 #include "ReaderExit.h"
 #include "ReaderLaunch.h"
 #include "ReaderProgram.h"
@@ -54,6 +55,14 @@ core::Error notAFile(const QString& databasePath, core::FileKind kind)
 {
     return fault(Fault::NotAFile, QStringLiteral("«%1» no es un archivo, sino %2: no puede ser una base de datos de Access.")
                                       .arg(shown(databasePath), core::describeFileKind(kind)));
+}
+
+core::Error cryptoUnavailable(const QString& databasePath)
+{
+    return fault(Fault::ReaderUnavailable,
+                 QStringLiteral("No se ha leído el archivo «%1»: el lector de bases de datos de Access no ha podido preparar la "
+                                "biblioteca de cifrado del sistema.")
+                     .arg(shown(databasePath)));
 }
 
 QElapsedTimer startedTimer()
@@ -140,6 +149,17 @@ core::Error fromExitStatus(const QProcess& process, const QString& databasePath,
         return fault(Fault::UnreadableFile, QStringLiteral("No se puede leer el archivo «%1».").arg(shown(databasePath)));
     case ReaderExit::Unconfined:
         return unconfined(databasePath);
+    case ReaderExit::CryptoUnavailable:
+        return cryptoUnavailable(databasePath);
+    case ReaderExit::PasswordNeeded:
+        return ReaderProcess::passwordNeeded(databasePath);
+    case ReaderExit::WrongPassword:
+        forgetPassword(databasePath);
+        return ReaderProcess::wrongPassword(databasePath);
+    case ReaderExit::UnknownEncryption:
+        return ReaderProcess::protectedUnreadable(databasePath);
+    case ReaderExit::NewerFormat:
+        return ReaderProcess::newerFormat(databasePath);
     case ReaderExit::NoSuchTable:
         // Either another database or a damaged catalogue: the file cannot tell which.
         return fault(Fault::NoSuchTable,
@@ -213,6 +233,48 @@ core::Error ReaderProcess::cancelled(const QString& databasePath)
     return fault(Fault::Cancelled, QStringLiteral("Se canceló la lectura del archivo «%1».").arg(shown(databasePath)));
 }
 
+core::Error ReaderProcess::passwordNeeded(const QString& databasePath)
+{
+    return fault(Fault::PasswordNeeded,
+                 QStringLiteral("El archivo «%1» está protegido con contraseña: para leerlo hay que escribir su contraseña.")
+                     .arg(shown(databasePath)));
+}
+
+core::Error ReaderProcess::wrongPassword(const QString& databasePath)
+{
+    return fault(Fault::WrongPassword,
+                 QStringLiteral("La contraseña escrita no es la del archivo «%1».").arg(shown(databasePath)));
+}
+
+core::Error ReaderProcess::protectedUnreadable(const QString& databasePath)
+{
+    return fault(Fault::ProtectedUnreadable,
+                 QStringLiteral("El archivo «%1» está protegido con contraseña con un cifrado que este programa no sabe leer: "
+                                "puede quitarle la contraseña desde Access.")
+                     .arg(shown(databasePath)));
+}
+
+core::Error ReaderProcess::newerFormat(const QString& databasePath)
+{
+    return fault(Fault::NewerFormat,
+                 QStringLiteral("El archivo «%1» es de una versión de Access más moderna que las que este programa sabe leer.")
+                     .arg(shown(databasePath)));
+}
+
+core::Error ReaderProcess::linkedTable(const QString& databasePath, const QString& tableName, const QString& database,
+                                       const QString& foreignName)
+{
+    if (database.isEmpty())
+        return fault(Fault::LinkedTable,
+                     QStringLiteral("La tabla «%1» del archivo «%2» no está en ese archivo: es un vínculo a la tabla «%3» de un "
+                                    "origen de datos externo (ODBC).")
+                         .arg(tableName, shown(databasePath), foreignName));
+    return fault(Fault::LinkedTable,
+                 QStringLiteral("La tabla «%1» del archivo «%2» no está en ese archivo: es un vínculo a la tabla «%3» de otra "
+                                "base de datos, «%4».")
+                     .arg(tableName, shown(databasePath), foreignName, database));
+}
+
 core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QString& databasePath, const QString& tableName,
                                                                     ReadControl* control) const
 {
@@ -229,21 +291,34 @@ core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QStrin
     QProcess process;
     ReaderLaunch launch(process, file.size());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program_, leadingArguments_ + QStringList{file.absoluteFilePath(), tableName},
-                  QIODevice::ReadOnly);
+    // The password goes through the reader's standard input, never on its command line.
+    std::optional<QString> password = passwordFor(databasePath);
+    QStringList arguments = leadingArguments_;
+    if (password)
+        arguments << QStringLiteral("--password-stdin");
+    else
+        process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program_, arguments << file.absoluteFilePath() << tableName,
+                  password ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     if (!process.waitForStarted())
         return fault(Fault::ReaderUnavailable,
                      QStringLiteral("No se puede iniciar el lector de bases de datos de Access («%1»).").arg(shown(program_)));
     if (!launch.confine())
         return unconfined(databasePath);
+    if (password) {
+        QByteArray bytes = password->toUtf8();
+        process.write(bytes);
+        process.closeWriteChannel();
+        bytes.fill('\0');
+    }
 
     ProcessSource source(process, control);
     const std::uint64_t byteLimit = std::uint64_t(file.size()) * 32 + (16u << 20);
-    std::shared_ptr<const Table> table = readWireTable(source, byteLimit, control);
+    std::optional<LinkNotice> link;
+    std::shared_ptr<const Table> table = readWireTable(source, byteLimit, control, &link);
     // A stream refused while the reader still talks is nonsense: the reader is ended, and what
     // it would have said no longer counts.
-    const bool talkingNonsense = !table && source.stop() == ProcessSource::Stop::None
+    const bool talkingNonsense = !table && !link && source.stop() == ProcessSource::Stop::None
                                  && process.state() != QProcess::NotRunning;
     if (talkingNonsense || !source.waitForEnd()) {
         process.kill();
@@ -257,6 +332,8 @@ core::Result<std::shared_ptr<const Table>> ReaderProcess::readTable(const QStrin
         return damagedFile(databasePath);
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == ReaderExit::Ok)
         return table ? core::Result<std::shared_ptr<const Table>>(table) : damagedFile(databasePath);
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == ReaderExit::LinkedTable)
+        return link ? linkedTable(databasePath, tableName, link->database, link->foreignName) : damagedFile(databasePath);
     return fromExitStatus(process, databasePath, tableName);
 }
 

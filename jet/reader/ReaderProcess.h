@@ -9,6 +9,10 @@
 // not answering; one killed from outside (out of memory, by someone) as interrupted; in both
 // cases trying again may work, and neither is blamed on the file. A ReadControl follows the rows
 // as they come and can stop the reading at any moment.
+//
+// A file protected with a password is read with the one remembered for it (FilePasswords.h),
+// handed to the reader on its standard input; without one, the reading fails with
+// Fault::PasswordNeeded, and with a wrong one (then forgotten) with Fault::WrongPassword.
 #include "ReadControl.h"
 #include "Result.h"
 #include "Table.h"
@@ -47,6 +51,13 @@ public:
     static core::Error interrupted(const QString& databasePath);   // ended from outside
     static core::Error notAnswering(const QString& databasePath);  // silent for the silence limit
     static core::Error cancelled(const QString& databasePath);
+    static core::Error passwordNeeded(const QString& databasePath);
+    static core::Error wrongPassword(const QString& databasePath);
+    static core::Error protectedUnreadable(const QString& databasePath);
+    static core::Error newerFormat(const QString& databasePath);
+    // database: the file the link leads to, empty for an external (ODBC) source.
+    static core::Error linkedTable(const QString& databasePath, const QString& tableName, const QString& database,
+                                   const QString& foreignName);
 
 private:
     QString program_;

@@ -18,6 +18,13 @@
 // The per-column parts have the layout of a TextColumn's storage; the receiving side checks them
 // and appends them to its own TextColumns. A stream that stops anywhere before the end marker
 // is not a table.
+//
+// A name that is not a table of the file but a link to a table of another database gets, instead
+// of a table, a notice of where the link leads (and the reader ends with ReaderExit::LinkedTable):
+//
+//   "VELKLNK2"
+//   u32 bytes, the other database's file (UTF-8; empty for an external source reached through ODBC)
+//   u32 bytes, the table's name there (UTF-8)
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +34,7 @@ namespace jet::wire {
 
 inline constexpr char kMagic[8] = {'V', 'E', 'L', 'K', 'M', 'D', 'B', '2'};
 inline constexpr char kEnd[8] = {'V', 'E', 'L', 'K', 'E', 'N', 'D', '2'};
+inline constexpr char kLinkMagic[8] = {'V', 'E', 'L', 'K', 'L', 'N', 'K', '2'};
 
 // Each the jet::ColumnType of the same value (WireReader.cpp holds the two together).
 enum class CellType : std::uint8_t { Text, Integer, Real, Bool, DateTime };
@@ -102,6 +110,8 @@ public:
     // One chunk of the rows held; nothing when there are none.
     bool takeRows(Table& table) override;
     bool end(std::uint64_t totalRows) override;
+    // The notice of a linked table, in place of a table.
+    bool linkNotice(const std::string& database, const std::string& foreignName);
 
 private:
     class Buffer;

@@ -52,6 +52,18 @@ public:
         return source_.read(got, sizeof got) && std::memcmp(got, expected, sizeof got) == 0;
     }
 
+    // The stream's first mark: a table's, a link's notice's, or neither.
+    enum class Start { Table, Link, Nonsense };
+    Start start()
+    {
+        char got[8];
+        if (!source_.read(got, sizeof got))
+            return Start::Nonsense;
+        if (std::memcmp(got, wire::kMagic, sizeof got) == 0)
+            return Start::Table;
+        return std::memcmp(got, wire::kLinkMagic, sizeof got) == 0 ? Start::Link : Start::Nonsense;
+    }
+
     // Sets bytes aside from the budget; false when the stream asks for more than it may have.
     bool spend(std::uint64_t bytes)
     {
@@ -65,7 +77,7 @@ public:
     bool header(QString& tableName, std::vector<Column>& columns, std::uint64_t& announcedRows)
     {
         std::uint32_t columnCount = 0;
-        if (!magic(wire::kMagic) || !text(tableName) || !value(columnCount) || !value(announcedRows))
+        if (!text(tableName) || !value(columnCount) || !value(announcedRows))
             return false;
         if (columnCount == 0 || columnCount > kMaxColumns || announcedRows > kMaxRows)
             return false;
@@ -155,9 +167,20 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const Table> readWireTable(ByteSource& source, std::uint64_t byteLimit, ReadControl* progress)
+std::shared_ptr<const Table> readWireTable(ByteSource& source, std::uint64_t byteLimit, ReadControl* progress,
+                                           std::optional<LinkNotice>* link)
 {
     Reader in(source, byteLimit);
+    switch (in.start()) {
+    case Reader::Start::Table:
+        break;
+    case Reader::Start::Link:
+        if (LinkNotice notice; link && in.text(notice.database) && in.text(notice.foreignName))
+            *link = std::move(notice);
+        return nullptr;
+    case Reader::Start::Nonsense:
+        return nullptr;
+    }
     QString tableName;
     std::vector<Column> columns;
     std::uint64_t announcedRows = 0;

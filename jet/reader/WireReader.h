@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace jet {
 
@@ -20,7 +21,15 @@ public:
     virtual bool read(char* data, std::size_t size) = 0;
 };
 
-// The table, or null when the stream is not a whole, well-formed table.
-std::shared_ptr<const Table> readWireTable(ByteSource& source, std::uint64_t byteLimit, ReadControl* progress = nullptr);
+// Where a linked table's records are, as the reader tells it in place of the table.
+struct LinkNotice {
+    QString database;  // empty for an external source
+    QString foreignName;
+};
+
+// The table, or null when the stream is not a whole, well-formed table; when it is a link's
+// notice instead, and link is given, the notice is put there.
+std::shared_ptr<const Table> readWireTable(ByteSource& source, std::uint64_t byteLimit, ReadControl* progress = nullptr,
+                                           std::optional<LinkNotice>* link = nullptr);
 
 }  // namespace jet

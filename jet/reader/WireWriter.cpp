@@ -117,4 +117,12 @@ bool StreamWriter::end(std::uint64_t totalRows)
     return out_->flush();
 }
 
+bool StreamWriter::linkNotice(const std::string& database, const std::string& foreignName)
+{
+    out_->raw(kLinkMagic, sizeof kLinkMagic);
+    out_->text(database);
+    out_->text(foreignName);
+    return out_->flush();
+}
+
 }  // namespace jet::wire

@@ -1,8 +1,8 @@
 # How VELK is installed on Windows, and its installer (target velk-installer, `make windows`):
 # velk.exe and velk-mdbread.exe with everything they load beside them in bin\ (there is no
 # windeployqt in this Qt): Qt's libraries, the plugins for the windows platform and the JPEG, GIF
-# and icon pictures, Qt's Spanish texts, libmdb, the GCC runtime of mingw-w64; qt.conf tells Qt
-# to look there. Included from packaging.cmake.
+# and icon pictures, Qt's Spanish texts, the GCC runtime of mingw-w64 (libmdb is linked into the
+# reader itself: jet/reader.cmake); qt.conf tells Qt to look there. Included from packaging.cmake.
 
 foreach(module Core Gui Widgets PrintSupport)
   install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -18,8 +18,6 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/qt.conf DESTINATION ${CMAKE_INSTALL_BIND
 find_file(VELK_QT_SPANISH qtbase_es.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 install(FILES ${VELK_QT_SPANISH} DESTINATION ${CMAKE_INSTALL_BINDIR}/translations)
 
-find_file(VELK_LIBMDB_DLL libmdb-3.dll PATHS ${LIBMDB_PREFIX}/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-install(FILES ${VELK_LIBMDB_DLL} DESTINATION ${CMAKE_INSTALL_BINDIR})
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   find_file(VELK_RUNTIME_${dll} ${dll} PATHS ${VELK_WIN_SDK}/runtime NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   install(FILES ${VELK_RUNTIME_${dll}} DESTINATION ${CMAKE_INSTALL_BINDIR})

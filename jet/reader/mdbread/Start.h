@@ -7,8 +7,8 @@
 
 namespace jet {
 
-// The arguments after the program's name, in UTF-8; the first again as the system names files.
+// The arguments after the program's name, in UTF-8, and again as the system names files.
 // The exit status of ReaderExit.h.
-int readerMain(const std::vector<std::string>& arguments, const NativePath& file);
+int readerMain(const std::vector<std::string>& arguments, const std::vector<NativePath>& files);
 
 }  // namespace jet

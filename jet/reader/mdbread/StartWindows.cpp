@@ -25,10 +25,14 @@ std::string utf8(const wchar_t* text)
 int wmain(int argc, wchar_t** argv)
 {
     ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stdin), _O_BINARY);  // a password on standard input, byte for byte
     // A reader that a damaged file makes crash ends quietly, without the system's crash dialog.
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
+    std::vector<std::wstring> files;
+    for (int i = 1; i < argc; ++i) {
         arguments.push_back(utf8(argv[i]));
-    return jet::readerMain(arguments, argc > 1 ? argv[1] : L"");
+        files.emplace_back(argv[i]);
+    }
+    return jet::readerMain(arguments, files);
 }

@@ -245,6 +245,31 @@ private slots:
         QCOMPARE(table->columnName(1), QStringLiteral("Título"));
     }
 
+    // A link's notice in a table's place: where the link leads, never a table; cut anywhere, it
+    // says nothing.
+    void linkNotice()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        {
+            wire::StreamWriter out(file.handle());
+            QVERIFY(out.linkNotice("C:\\Biblioteca\\Catálogo.mdb", "Libros"));
+        }
+        file.seek(0);
+        const QByteArray whole = file.readAll();
+        for (qsizetype length = 0; length <= whole.size(); ++length) {
+            BytesSource source(whole.left(length));
+            std::optional<LinkNotice> link;
+            QVERIFY(!readWireTable(source, 1 << 20, nullptr, &link));
+            QCOMPARE(link.has_value(), length == whole.size());
+        }
+        BytesSource source(whole);
+        std::optional<LinkNotice> link;
+        QVERIFY(!readWireTable(source, 1 << 20, nullptr, &link));
+        QCOMPARE(link->database, QStringLiteral("C:\\Biblioteca\\Catálogo.mdb"));
+        QCOMPARE(link->foreignName, QStringLiteral("Libros"));
+    }
+
     void cutStreamsAreRefused_data()
     {
         QTest::addColumn<int>("cut");  // bytes kept
