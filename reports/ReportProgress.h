@@ -19,6 +19,7 @@ namespace reports {
 struct ProgressTexts {
     QString title;     // the window title of the dialog
     QString painting;  // "%1" the page, "%2" the count
+    QString writing = QStringLiteral("Escribiendo el archivo…");  // once the pages are painted
 };
 
 // Runs `work` on a new thread and returns once it has ended. The work reports to `monitor` and
