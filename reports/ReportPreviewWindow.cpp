@@ -8,6 +8,7 @@
 #include "ReportPageView.h"
 #include "ReportProgress.h"
 #include "ReportRenderer.h"
+#include "SaveDialogFolder.h"
 #include "Waiting.h"
 
 #include <QDir>
@@ -236,7 +237,8 @@ void ReportPreviewWindow::printOn(QPrinter& printer)
 
 void ReportPreviewWindow::saveAsPdf()
 {
-    const QString suggested = QDir::home().filePath(QFileInfo(report_->definition.filePath).completeBaseName() + ".pdf");
+    const QString suggested =
+        QDir(forms::saveDialogFolder()).filePath(QFileInfo(report_->definition.filePath).completeBaseName() + ".pdf");
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar el informe como PDF"), suggested,
                                                       QStringLiteral("Documentos PDF (*.pdf)"));
     if (!path.isEmpty())
@@ -249,6 +251,7 @@ bool ReportPreviewWindow::savePdfTo(const QString& pdfPath)
     switch (savePdfFile(this, run(), pdfPath)) {
     case OutputEnd::Done:
         status_->showMessage(QStringLiteral("Informe guardado en «%1».").arg(shown));
+        forms::rememberSaveFolder(pdfPath);
         return true;
     case OutputEnd::Cancelled:
         status_->showMessage(QStringLiteral("Guardado cancelado: «%1» no se ha escrito ni cambiado.").arg(shown));

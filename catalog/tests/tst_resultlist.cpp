@@ -13,6 +13,7 @@
 #include "ReportControl.h"
 #include "ReportPreviewWindow.h"
 #include "ResultListTools.h"
+#include "SaveFolder.h"
 #include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "ShownSelection.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -345,11 +347,14 @@ void ResultListTest::exportWritesTheWholeListOrNothing()
     }
     QCOMPARE(lines, records + 1);
 
-    // A file that cannot be written is told, and what was there stays.
+    // A folder that is not there is told as such.
     const QString nowhere = dir_.filePath(QStringLiteral("no-existe/lista.csv"));
     QVERIFY(!screen_->listTools()->exportTo(nowhere));
     QCOMPARE(messages_.size(), 1);
-    QVERIFY(messages_.first().text.startsWith(QStringLiteral("No se puede escribir el archivo «%1»").arg(QDir::toNativeSeparators(nowhere))));
+    QCOMPARE(messages_.first().text, reports::checkRoom(QFileInfo(nowhere).absolutePath(), reports::FolderRole::Target, 0,
+                                                        reports::exportingList())
+                                         .error()
+                                         .message);
     QVERIFY(!QFile::exists(nowhere));
 }
 
