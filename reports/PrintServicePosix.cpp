@@ -13,6 +13,8 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace reports {

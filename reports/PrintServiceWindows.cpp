@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace reports {
