@@ -72,6 +72,12 @@ QString printMessageText(const JobFate& fate, const QString& printer)
     return QStringLiteral("No se pudo enviar el informe a la impresora «%1»: %2.").arg(printer, fate.reason);
 }
 
+QString notAPageListText(const QString& typed)
+{
+    return QStringLiteral("«%1» no es una lista de páginas: escriba páginas y tramos separados por comas, como «1-3, 5».")
+        .arg(typed);
+}
+
 QString noPrinterText(bool serviceRunning)
 {
     if (!serviceRunning)

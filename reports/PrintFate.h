@@ -35,6 +35,9 @@ QString printStatusText(const JobFate& fate, const QString& printer);
 // The message the reader must read (a job that waits, or one that did not go); empty otherwise.
 QString printMessageText(const JobFate& fate, const QString& printer);
 
+// A list typed in the print dialog's "Páginas" field that is not one.
+QString notAPageListText(const QString& typed);
+
 // Why there is nothing to print on: no printer installed, or a print service that is not running.
 QString noPrinterText(bool serviceRunning);
 

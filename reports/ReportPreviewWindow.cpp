@@ -213,10 +213,7 @@ void ReportPreviewWindow::printReport()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (const QString list = unreadPageList(dialog); !list.isNull()) {
-        forms::showMessage(this, {QStringLiteral("«%1» no es una lista de páginas: escriba páginas y tramos separados "
-                                                 "por comas, como «1-3, 5».")
-                                      .arg(list),
-                                  title_, forms::MessageIcon::Warning});
+        forms::showMessage(this, {notAPageListText(list), title_, forms::MessageIcon::Warning});
         return;
     }
     printOn(printer);

@@ -228,6 +228,7 @@ void ReportPrintingTest::dialogOffersThePagesAndPrintsTheChosenOnes_data()
     QTest::addColumn<QList<int>>("pages");  // printed
     QTest::newRow("from 2 to 3") << "" << QList<int>{2, 3};
     QTest::newRow("a list of pages") << "2-3,5" << QList<int>{2, 3, 5};
+    QTest::newRow("a list that is not one") << "dos y tres" << QList<int>{};
 }
 
 void ReportPrintingTest::dialogOffersThePagesAndPrintsTheChosenOnes()
@@ -259,8 +260,14 @@ void ReportPrintingTest::dialogOffersThePagesAndPrintsTheChosenOnes()
         dialog->accept();
     });
     look.start(20);
+    const int jobsBefore = cups_.jobCount(false);
     window->printReport();
     QCOMPARE(offered, count);
+    if (pages.isEmpty()) {  // told, and nothing printed
+        QCOMPARE(messages_, QStringList{notAPageListText(list)});
+        QCOMPARE(cups_.jobCount(false), jobsBefore);
+        return;
+    }
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(u'\n')));
     QCOMPARE(window->statusText(), printStatusText({JobFate::Kind::Sent, {}}, queue));
     const Printed job = printed();
