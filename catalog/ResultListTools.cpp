@@ -2,9 +2,12 @@
 
 #include "DataGrid.h"
 #include "GridView.h"
+#include "ListExport.h"
 #include "MessageBox.h"
 #include "RecordSetModel.h"
 #include "RecordsText.h"
+#include "ReportProgress.h"
+#include "SaveDialogFolder.h"
 #include "ShownSelection.h"
 #include "Waiting.h"
 
@@ -18,12 +21,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
-#include <QSaveFile>
 #include <QShortcut>
+
+#include <optional>
 
 namespace catalog {
 namespace {
 const QString kSearchName = QStringLiteral("Buscar en todo");
+const QString kExportTitle = QStringLiteral("Exportar la lista");
 }
 
 ResultListTools::ResultListTools(const CatalogProfile& profile, QWidget* screen, data::DataGrid* grid,
@@ -116,8 +121,7 @@ void ResultListTools::copyRows()
 
 void ResultListTools::exportList()
 {
-    QFileDialog dialog(screen_, QStringLiteral("Exportar la lista"), QDir::homePath(),
-                       QStringLiteral("Valores separados por comas (*.csv)"));
+    QFileDialog dialog(screen_, kExportTitle, forms::saveDialogFolder(), QStringLiteral("Valores separados por comas (*.csv)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.selectFile(profile_.table + QStringLiteral(".csv"));
@@ -128,15 +132,19 @@ void ResultListTools::exportList()
 
 bool ResultListTools::exportTo(const QString& path)
 {
-    const QByteArray csv = data::csvFile(grid_->model()->recordSet(), data::csvSeparator(QLocale::system()));
-    // Written under a passing name beside the file, which takes the file's name only when whole.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size() && file.commit())
-        return true;
-    forms::showMessage(screen_, {QStringLiteral("No se puede escribir el archivo «%1»: %2.")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString()),
-                                 QStringLiteral("Exportar la lista"), forms::MessageIcon::Warning});
-    return false;
+    const jet::RecordSet set = grid_->model()->recordSet();
+    const QChar separator = data::csvSeparator(QLocale::system());
+    reports::WorkMonitor monitor;
+    std::optional<core::Result<bool>> exported;
+    reports::runWithProgress(screen_, {kExportTitle, QString(), QStringLiteral("Exportando la ficha %1 de %2…")}, monitor,
+                             [&] { exported = exportCsv(set, separator, path, monitor); });
+    if (!exported->has_value()) {
+        forms::showMessage(screen_, {exported->error().message, kExportTitle, forms::MessageIcon::Warning});
+        return false;
+    }
+    if (exported->value())
+        forms::rememberSaveFolder(path);
+    return exported->value();
 }
 
 void ResultListTools::showSortChosen()

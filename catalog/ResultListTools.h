@@ -39,7 +39,9 @@ public:
     void sortBy(int column, Qt::SortOrder order);
     void copyRows();           // Ctrl+C
     void exportList();         // "Exportar…"
-    // Saves the list as CSV at the path given; false, after a message, when it could not.
+    // Saves the list as CSV at the path given (ListExport.h), with a progress window and
+    // "Cancelar" if it lasts; false, after a message, when it could not, and false when the reader
+    // cancelled it.
     bool exportTo(const QString& path);
 
 protected:

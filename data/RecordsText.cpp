@@ -3,7 +3,10 @@
 #include "FieldText.h"
 #include "RecordSetModel.h"
 
+#include <QBuffer>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace data {
 namespace {
@@ -30,6 +33,31 @@ QString csvField(const QString& text, QChar separator)
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
+}
+
+// Records are written in batches of about this many bytes.
+constexpr qsizetype kBatchBytes = 256 * 1024;
+// Records measured to tell the size of a whole file.
+constexpr int kMeasuredRecords = 500;
+
+QByteArray csvHeading(const jet::RecordSet& set, QChar separator)
+{
+    QStringList headings;
+    for (int field = 0; field < set.fieldCount(); ++field)
+        headings << csvField(set.fieldName(field), separator);
+    return (headings.join(separator) + QStringLiteral("\r\n")).toUtf8();
+}
+
+QByteArray csvLine(const jet::RecordSet& set, int record, QChar separator)
+{
+    QString line;
+    for (int field = 0; field < set.fieldCount(); ++field) {
+        if (field > 0)
+            line += separator;
+        line += csvField(fieldText(set, record, field), separator);
+    }
+    line += QStringLiteral("\r\n");
+    return line.toUtf8();
 }
 
 }  // namespace
@@ -66,18 +94,36 @@ QChar csvSeparator(const QLocale& locale)
 
 QByteArray csvFile(const jet::RecordSet& set, QChar separator)
 {
-    QStringList lines;
-    QStringList headings;
-    for (int field = 0; field < set.fieldCount(); ++field)
-        headings << csvField(set.fieldName(field), separator);
-    lines << headings.join(separator);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writeCsv(buffer, set, separator, [](int) { return true; });
+    return buffer.data();
+}
+
+bool writeCsv(QIODevice& out, const jet::RecordSet& set, QChar separator, const std::function<bool(int written)>& goOn)
+{
+    QByteArray batch("\xEF\xBB\xBF");
+    batch.reserve(kBatchBytes + (kBatchBytes >> 2));
+    batch += csvHeading(set, separator);
     for (int record = 0; record < set.recordCount(); ++record) {
-        QStringList fields;
-        for (int field = 0; field < set.fieldCount(); ++field)
-            fields << csvField(fieldText(set, record, field), separator);
-        lines << fields.join(separator);
+        batch += csvLine(set, record, separator);
+        if (batch.size() >= kBatchBytes || record + 1 == set.recordCount()) {
+            if (out.write(batch) != batch.size() || !goOn(record + 1))
+                return false;
+            batch.clear();
+        }
     }
-    return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    return batch.isEmpty() || out.write(batch) == batch.size();
+}
+
+qint64 csvSizeEstimate(const jet::RecordSet& set, QChar separator)
+{
+    const int measured = std::min(set.recordCount(), kMeasuredRecords);
+    qint64 sample = 0;
+    for (int record = 0; record < measured; ++record)
+        sample += csvLine(set, record, separator).size();
+    const qint64 rest = measured > 0 ? sample * (set.recordCount() - measured) / measured : 0;
+    return 3 + csvHeading(set, separator).size() + sample + rest;
 }
 
 }  // namespace data

@@ -9,7 +9,10 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
 #include <vector>
+
+class QIODevice;
 
 namespace data {
 
@@ -32,5 +35,13 @@ QChar csvSeparator(const QLocale& locale);
 // "Verdadero"/"Falso"); a field quoted, with its quotes doubled, where it holds the separator, a
 // quote or a line break (RFC 4180); lines end with CR LF.
 QByteArray csvFile(const jet::RecordSet& set, QChar separator);
+
+// The same file written out a few hundred kilobytes at a time, so that a list of any length takes
+// little memory. After each batch of records `goOn` is told how many are written and may stop the
+// writing. False when it stopped, or when the device refused a write.
+bool writeCsv(QIODevice& out, const jet::RecordSet& set, QChar separator, const std::function<bool(int written)>& goOn);
+
+// About how many bytes the file of the whole set takes, measured on its first records.
+qint64 csvSizeEstimate(const jet::RecordSet& set, QChar separator);
 
 }  // namespace data

@@ -14,10 +14,11 @@ constexpr qint64 kHandOverEveryMs = 150;
 
 }  // namespace
 
-PageCounter::PageCounter(std::shared_ptr<const PreparedReport> report, QDate printDate, QObject* parent)
+PageCounter::PageCounter(std::shared_ptr<const PreparedReport> report, QDate printDate, const QPageLayout& page,
+                         QObject* parent)
     : QObject(parent)
 {
-    thread_.reset(QThread::create([this, report = std::move(report), printDate] { count(report, printDate); }));
+    thread_.reset(QThread::create([this, report = std::move(report), printDate, page] { count(report, printDate, page); }));
     thread_->start(QThread::LowPriority);
 }
 
@@ -28,9 +29,9 @@ PageCounter::~PageCounter()
 }
 
 // On the counting thread.
-void PageCounter::count(std::shared_ptr<const PreparedReport> report, QDate printDate)
+void PageCounter::count(std::shared_ptr<const PreparedReport> report, QDate printDate, const QPageLayout& page)
 {
-    ReportRenderer renderer(std::move(report), printDate);
+    ReportRenderer renderer(std::move(report), printDate, page);
     Pagination pagination;
     int handedOver = 1;
     QElapsedTimer sinceHandOver;

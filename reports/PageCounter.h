@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QMutex>
 #include <QObject>
+#include <QPageLayout>
 
 #include <atomic>
 #include <memory>
@@ -20,7 +21,8 @@ namespace reports {
 class PageCounter : public QObject {
     Q_OBJECT
 public:
-    PageCounter(std::shared_ptr<const PreparedReport> report, QDate printDate, QObject* parent);
+    // Pages laid out on `page`; on the report file's own page when it is not valid.
+    PageCounter(std::shared_ptr<const PreparedReport> report, QDate printDate, const QPageLayout& page, QObject* parent);
     ~PageCounter() override;  // stops the thread and waits for it
 
     // The starts of the pages found since the last call, after the first page, in order; and
@@ -31,7 +33,7 @@ signals:
     void pagesFound();
 
 private:
-    void count(std::shared_ptr<const PreparedReport> report, QDate printDate);
+    void count(std::shared_ptr<const PreparedReport> report, QDate printDate, const QPageLayout& page);
     void handOver(std::vector<FlowPosition> starts, bool complete);
 
     std::unique_ptr<QThread> thread_;

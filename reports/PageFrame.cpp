@@ -27,9 +27,9 @@ QFont reportFont(const ReportDefinition& def, qreal points, bool bold = false)
 
 }  // namespace
 
-PageFrame::PageFrame(const PreparedReport& report, QDate printDate)
+PageFrame::PageFrame(const PreparedReport& report, QDate printDate, const QPageLayout& page)
     : def_(report.definition),
-      pageLayout_(report.definition.page.pageLayout()),
+      pageLayout_(page.isValid() ? page : report.definition.page.pageLayout()),
       device_(LayoutDevice::printableSize(pageLayout_)),
       width_(device_.width()),
       body_(reportFont(def_, def_.fontPoints)),

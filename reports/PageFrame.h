@@ -19,7 +19,8 @@ enum class TextStyle { Body, Heading };
 
 class PageFrame {
 public:
-    PageFrame(const PreparedReport& report, QDate printDate);
+    // Laid out on `page`; on the report file's own page when it is not valid.
+    PageFrame(const PreparedReport& report, QDate printDate, const QPageLayout& page = QPageLayout());
     PageFrame(const PageFrame&) = delete;
     PageFrame& operator=(const PageFrame&) = delete;
 

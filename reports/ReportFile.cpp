@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <map>
 
@@ -312,7 +313,21 @@ core::Result<ReportDefinition> loadReportFile(const QString& filePath)
                               .arg(shownPath(filePath), info.isDir() ? QStringLiteral("es una carpeta")
                                              : !info.isReadable() ? QStringLiteral("no hay permiso para leerlo")
                                                                   : file.errorString())};
-    return parseReportFile(file.readAll(), filePath);
+    if (info.size() > kMostReportFileBytes)
+        return core::Error{tooBigText(filePath, info.size())};
+    const QByteArray contents = file.read(kMostReportFileBytes + 1);  // a file that grew meanwhile stops there
+    if (contents.size() > kMostReportFileBytes)
+        return core::Error{tooBigText(filePath, contents.size())};
+    return parseReportFile(contents, filePath);
+}
+
+QString tooBigText(const QString& filePath, qint64 bytes)
+{
+    const QLocale locale;
+    return QStringLiteral("El archivo de informe «%1» es demasiado grande (%2): un archivo de informe ocupa como mucho %3. "
+                          "Compruebe que es el archivo de informe de VELK.")
+        .arg(shownPath(filePath), locale.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat),
+             locale.formattedDataSize(kMostReportFileBytes, 0, QLocale::DataSizeTraditionalFormat));
 }
 
 QString shownPath(const QString& filePath)

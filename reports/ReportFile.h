@@ -12,8 +12,15 @@ namespace reports {
 // Parses the bytes of a report file; filePath only names the file in messages.
 core::Result<ReportDefinition> parseReportFile(const QByteArray& contents, const QString& filePath);
 
-// Reads and parses the file: refuses a missing file, one that cannot be read and a malformed one.
+// A report file takes a few kilobytes; one larger than this is refused unread.
+inline constexpr qint64 kMostReportFileBytes = 1 << 20;
+
+// Reads and parses the file: refuses a missing file, one that cannot be read, one larger than
+// kMostReportFileBytes and a malformed one.
 core::Result<ReportDefinition> loadReportFile(const QString& filePath);
+
+// The refusal of a report file of `bytes` bytes, over the bound.
+QString tooBigText(const QString& filePath, qint64 bytes);
 
 // A report file's path as messages show it, with the system's own separators.
 QString shownPath(const QString& filePath);

@@ -1,7 +1,9 @@
 #include "ReportOutput.h"
 
-#include "ReportProgress.h"
 #include "MessageBox.h"
+#include "PrintPlan.h"
+#include "PrintService.h"
+#include "ReportProgress.h"
 #include "ReportPdf.h"
 #include "ReportRenderer.h"
 
@@ -33,24 +35,33 @@ OutputEnd savePdfFile(QWidget* parent, const ReportRun& run, const QString& pdfP
     return written->value().end == ReportRenderer::End::Done ? OutputEnd::Done : OutputEnd::Cancelled;
 }
 
-OutputEnd printPages(QWidget* parent, const ReportRun& run, QPrinter& printer)
+JobFate printPages(QWidget* parent, const ReportRun& run, QPrinter& printer, ReportRenderer::Placement placement)
 {
     WorkMonitor monitor;
-    ReportRenderer::Outcome printed{ReportRenderer::End::DeviceFailed, 0};
-    runWithProgress(parent, {run.title, QStringLiteral("Imprimiendo la página %1 de %2…")}, monitor, [&] {
-        ReportRenderer renderer(run.report, run.printDate);
-        printed = renderer.render(&printer, run.pages, monitor);
+    JobFate fate;
+    const ProgressTexts texts{run.title, QStringLiteral("Imprimiendo la página %1 de %2…"),
+                              QStringLiteral("Enviando el informe a la impresora…")};
+    runWithProgress(parent, texts, monitor, [&] {
+        ReportRenderer renderer(run.report, run.printDate, run.page);
+        Pagination pagination = run.pages;
+        if (!renderer.findAllPages(pagination, monitor)) {
+            fate = {JobFate::Kind::Cancelled, {}};
+            return;
+        }
+        const QPageRanges ranges = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+        const std::vector<int> pages =
+            chosenPages(ranges, printer.pageOrder() == QPrinter::LastPageFirst, pagination.pageCount());
+        if (pages.empty()) {
+            fate = {JobFate::Kind::Failed, QStringLiteral("ninguna de las páginas elegidas existe (el informe tiene %1)")
+                                               .arg(pagination.pageCount() == 1 ? QStringLiteral("una página")
+                                                                                : QStringLiteral("%1 páginas").arg(pagination.pageCount()))};
+            return;
+        }
+        fate = printThroughService(printer, [&](QPagedPaintDevice* device) {
+            return renderer.paintPages(device, pagination, pages, monitor, placement);
+        }, monitor);
     });
-    switch (printed.end) {
-    case ReportRenderer::End::Done:
-        return OutputEnd::Done;
-    case ReportRenderer::End::Cancelled:
-        return OutputEnd::Cancelled;
-    case ReportRenderer::End::DeviceFailed:
-        break;
-    }
-    warn(parent, run, QStringLiteral("No se pudo imprimir el informe en la impresora «%1».").arg(printer.printerName()));
-    return OutputEnd::Failed;
+    return fate;
 }
 
 }  // namespace reports

@@ -5,6 +5,7 @@
 #endif
 #include "SaveFolder.h"
 #include "SaveTraces.h"
+#include "WatchedOutput.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +15,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 namespace reports {
@@ -37,34 +37,6 @@ int partsFor(const ReportRun& run, int pages)
     return std::clamp(std::min(QThread::idealThreadCount(), pages / kPagesPerPart), 1, kMostParts);
 #endif
 }
-
-// Passes writes on to a file; once one fails (a full disk, a folder gone) it says so and the
-// work stops, instead of painting on into nothing. Once the work is cancelled, it writes no more.
-class WatchedOutput : public QIODevice {
-public:
-    WatchedOutput(QIODevice& file, WorkMonitor& monitor) : file_(file), monitor_(monitor) { open(QIODevice::WriteOnly); }
-
-    bool failed() const { return failed_; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        if (failed_ || monitor_.cancelled())
-            return -1;
-        if (file_.write(data, size) != size) {
-            failed_ = true;
-            monitor_.cancel();
-            return -1;
-        }
-        return size;
-    }
-
-private:
-    QIODevice& file_;
-    WorkMonitor& monitor_;
-    std::atomic<bool> failed_{false};
-};
 
 // The parts of the file, each painted into a file of its own in the system's temporary folder.
 struct Parts {
@@ -147,7 +119,7 @@ ReportRenderer::Outcome writePdfPages(QIODevice& device, const ReportRun& run, c
     WatchedOutput watched(device, monitor);
     {
         // The writer ends the file when it goes, after the last page.
-        ReportRenderer renderer(run.report, run.printDate);
+        ReportRenderer renderer(run.report, run.printDate, run.page);
         QPdfWriter writer(&watched);
         writer.setTitle(run.title);
         writer.setCreator(QStringLiteral("VELK"));
@@ -174,7 +146,7 @@ core::Result<ReportRenderer::Outcome> writeReportPdf(const ReportRun& run, const
         return ready.error();
 
     Pagination pages = run.pages;
-    if (!ReportRenderer(run.report, run.printDate).findAllPages(pages, monitor))
+    if (!ReportRenderer(run.report, run.printDate, run.page).findAllPages(pages, monitor))
         return ReportRenderer::Outcome{ReportRenderer::End::Cancelled, 0};
     Parts parts;
     const ReportRenderer::End painted = paintParts(parts, run, pages, partsFor(run, pages.pageCount()), monitor);

@@ -4,10 +4,13 @@
 // printed goes on while it is open.
 //
 // The first page shows as soon as it is laid out; the other pages are found meanwhile on a thread
-// of their own, and the count ("Página 1 de 120") grows until it is final. Printing and saving do
-// not wait for that count: they start from the pages found so far and find the rest themselves,
-// before the first page is painted, so that every page carries the final count. The line at the
-// foot of the window says how the last save or print ended, a cancelled one included.
+// of their own, and the count ("Página 1 de 120") grows until it is final. Saving does not wait
+// for that count: it starts from the pages found so far and finds the rest itself, before the
+// first page is painted, so that every page carries the final count. Printing waits for it, as the
+// print dialog offers the pages there are. The pages are laid out on the report file's page until
+// a print goes to another paper: then the window shows them as they go to that paper (PrintPlan.h),
+// and a later save or print takes them so. The line at the foot of the window says how the last
+// save or print ended, a cancelled one included.
 #include "Pagination.h"
 #include "PreparedReport.h"
 
@@ -17,6 +20,7 @@
 #include <memory>
 
 class QLabel;
+class QPrinter;
 class QStatusBar;
 
 namespace reports {
@@ -40,6 +44,8 @@ public:
     ReportPageView* pageView() const { return view_; }
     // What a page shows as text, line by line, top to bottom (page from 0).
     QStringList pageTexts(int page);
+    // The page the report is laid out on.
+    QPageLayout pageLayout() const;
     // How the last save or print ended; empty before the first.
     QString statusText() const;
 
@@ -47,8 +53,11 @@ public:
     void setReport(std::shared_ptr<const PreparedReport> report, QDate printDate);
 
 public slots:
-    // Asks for a printer and prints; tells the reader when no printer is installed.
+    // Asks for a printer and prints; tells the reader when there is no printer to print on, and
+    // what became of the print.
     void printReport();
+    // Prints on a printer set up as the print dialog leaves it (its paper, pages, copies).
+    void printOn(QPrinter& printer);
     // Asks for a file name and saves the pages there as PDF.
     void saveAsPdf();
     // Saves the pages as PDF at the path given; false (and a message, unless the reader cancelled)
@@ -60,6 +69,8 @@ signals:
 
 private:
     void placeOverParent();
+    void layOutOn(const QPageLayout& page);
+    bool countAllPages();
     void takeFoundPages();
     void showPageNumber();
     ReportRun run() const;

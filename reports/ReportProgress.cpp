@@ -15,7 +15,8 @@ forms::Progress progressOf(const WorkMonitor& monitor, const ProgressTexts& text
     case WorkMonitor::Stage::Painting:
         return {texts.painting.arg(progress.done).arg(progress.total), progress.done, progress.total};
     case WorkMonitor::Stage::Writing:
-        return {QStringLiteral("Escribiendo el archivo…"), progress.done, progress.total};
+        return {texts.writing.contains(QStringLiteral("%1")) ? texts.writing.arg(progress.done).arg(progress.total) : texts.writing,
+                progress.done, progress.total};
     }
     return {};
 }

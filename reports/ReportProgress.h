@@ -19,6 +19,8 @@ namespace reports {
 struct ProgressTexts {
     QString title;     // the window title of the dialog
     QString painting;  // "%1" the page, "%2" the count
+    // once the pages are painted (or for work that only writes), "%1" and "%2" as above if given
+    QString writing = QStringLiteral("Escribiendo el archivo…");
 };
 
 // Runs `work` on a new thread and returns once it has ended. The work reports to `monitor` and

@@ -2,8 +2,9 @@
 
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
+#include <algorithm>
+#include <numeric>
 
 namespace reports {
 namespace {
@@ -14,7 +15,13 @@ constexpr int kPagesPerStep = 8;
 }  // namespace
 
 ReportRenderer::ReportRenderer(std::shared_ptr<const PreparedReport> report, QDate printDate, bool estimateLines)
-    : report_(std::move(report)), frame_(*report_, printDate), flow_(*report_, frame_, estimateLines)
+    : ReportRenderer(std::move(report), printDate, QPageLayout(), estimateLines)
+{
+}
+
+ReportRenderer::ReportRenderer(std::shared_ptr<const PreparedReport> report, QDate printDate, const QPageLayout& page,
+                               bool estimateLines)
+    : report_(std::move(report)), frame_(*report_, printDate, page), flow_(*report_, frame_, estimateLines)
 {
 }
 
@@ -60,34 +67,55 @@ bool ReportRenderer::findAllPages(Pagination& pagination, WorkMonitor& monitor)
     return true;
 }
 
-ReportRenderer::Outcome ReportRenderer::paintPages(QPagedPaintDevice* device, const Pagination& pagination, int first,
-                                                   int end, WorkMonitor& monitor)
+ReportRenderer::Outcome ReportRenderer::paintPages(QPagedPaintDevice* device, const Pagination& pagination,
+                                                   const std::vector<int>& pages, WorkMonitor& monitor, Placement placement)
+{
+    return paint(device, pagination, pages, int(pages.size()), monitor, placement);
+}
+
+// `progressTotal`: the pages that the monitor counts, which several renderers may paint a part of.
+ReportRenderer::Outcome ReportRenderer::paint(QPagedPaintDevice* device, const Pagination& pagination,
+                                              const std::vector<int>& pages, int progressTotal, WorkMonitor& monitor,
+                                              Placement placement)
 {
     QPainter painter;
     if (!painter.begin(device))
         return {End::DeviceFailed, 0};
-    painter.scale(device->logicalDpiX() / qreal(LayoutDevice::kDpi), device->logicalDpiY() / qreal(LayoutDevice::kDpi));
-    const int pages = pagination.pageCount();
-    for (int page = first; page < end; ++page) {
-        if (monitor.cancelled()) {
-            if (auto* printer = dynamic_cast<QPrinter*>(device))
-                printer->abort();  // nothing of the run reaches the printer
-            return {End::Cancelled, page - first};
-        }
-        if (page > first)
+    const qreal toDevice = device->logicalDpiX() / qreal(LayoutDevice::kDpi);
+    painter.scale(toDevice, device->logicalDpiY() / qreal(LayoutDevice::kDpi));
+    if (placement == Placement::ScaledToPaper) {
+        // The painter starts at the top-left corner of the printable area, in layout units.
+        const QSizeF printable = QSizeF(device->width(), device->height()) / toDevice;
+        const QPageLayout page = pageLayout();
+        const QSizeF sheet = page.fullRectPixels(LayoutDevice::kDpi).size();
+        const qreal scale = std::min({printable.width() / sheet.width(), printable.height() / sheet.height(), 1.0});
+        painter.translate((printable.width() - sheet.width() * scale) / 2, (printable.height() - sheet.height() * scale) / 2);
+        painter.scale(scale, scale);
+        painter.translate(page.paintRectPixels(LayoutDevice::kDpi).topLeft());
+    }
+    const int pageCount = pagination.pageCount();
+    int painted = 0;
+    for (const int page : pages) {
+        if (monitor.cancelled())
+            return {End::Cancelled, painted};
+        if (painted > 0)
             device->newPage();
-        paintPage(painter, pagination.start(page), page, pages);
-        monitor.pagePainted(pages);
+        painter.save();
+        paintPage(painter, pagination.start(page), page, pageCount);
+        painter.restore();
+        monitor.pagePainted(progressTotal);
+        ++painted;
     }
     painter.end();
-    return {End::Done, end - first};
+    return {End::Done, painted};
 }
 
-ReportRenderer::Outcome ReportRenderer::render(QPagedPaintDevice* device, Pagination pagination, WorkMonitor& monitor)
+ReportRenderer::Outcome ReportRenderer::paintPages(QPagedPaintDevice* device, const Pagination& pagination, int first,
+                                                   int end, WorkMonitor& monitor)
 {
-    if (!findAllPages(pagination, monitor))
-        return {End::Cancelled, 0};
-    return paintPages(device, pagination, 0, pagination.pageCount(), monitor);
+    std::vector<int> pages(std::size_t(std::max(0, end - first)));
+    std::iota(pages.begin(), pages.end(), first);
+    return paint(device, pagination, pages, pagination.pageCount(), monitor, Placement::AsLaidOut);
 }
 
 }  // namespace reports

@@ -13,6 +13,7 @@
 #include <QImage>
 
 #include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 
@@ -21,6 +22,10 @@ namespace reports {
 class ReportRenderer {
 public:
     ReportRenderer(std::shared_ptr<const PreparedReport> report, QDate printDate, bool estimateLines = true);
+    // Laid out on `page` (the paper a printer uses) rather than the report file's own page; on the
+    // report file's page when `page` is not valid.
+    ReportRenderer(std::shared_ptr<const PreparedReport> report, QDate printDate, const QPageLayout& page,
+                   bool estimateLines = true);
 
     const PreparedReport& report() const { return *report_; }
     QPageLayout pageLayout() const { return frame_.pageLayout(); }
@@ -47,14 +52,24 @@ public:
     };
     // Finds the pages not yet found. False when the monitor was cancelled first.
     bool findAllPages(Pagination& pagination, WorkMonitor& monitor);
-    // Paints pages `first` to `end` (not included) of a complete pagination on a printer or PDF
+
+    // Where the pages go on the device's paper: as they are laid out, inside the margins of the
+    // renderer's page (the device's paper is that page), or each whole sheet, margins included,
+    // scaled down and centred within the printable area of another paper.
+    enum class Placement { AsLaidOut, ScaledToPaper };
+    // Paints the pages `pages` (from 0, in that order) of a complete pagination on a printer or PDF
     // writer, one after the other, each with the final count. Stops between two pages once the
     // monitor is cancelled.
+    Outcome paintPages(QPagedPaintDevice* device, const Pagination& pagination, const std::vector<int>& pages,
+                       WorkMonitor& monitor, Placement placement = Placement::AsLaidOut);
+    // Pages `first` to `end` (not included), as laid out; the monitor counts every page of the
+    // pagination, of which other renderers may paint the rest.
     Outcome paintPages(QPagedPaintDevice* device, const Pagination& pagination, int first, int end, WorkMonitor& monitor);
-    // Finds the pages, then paints them all.
-    Outcome render(QPagedPaintDevice* device, Pagination pagination, WorkMonitor& monitor);
 
 private:
+    Outcome paint(QPagedPaintDevice* device, const Pagination& pagination, const std::vector<int>& pages,
+                  int progressTotal, WorkMonitor& monitor, Placement placement);
+
     std::shared_ptr<const PreparedReport> report_;
     PageFrame frame_;
     PageFlow flow_;

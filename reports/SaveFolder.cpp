@@ -37,32 +37,33 @@ QString size(qint64 bytes)
     return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
-core::Error noRoom(const QString& folder, FolderRole role, qint64 needed, qint64 free)
+core::Error noRoom(const QString& folder, FolderRole role, qint64 needed, qint64 free, const Errand& errand)
 {
     const QString advice = role == FolderRole::Target ? QStringLiteral("Libere espacio o elija otra carpeta.")
                                                        : QStringLiteral("Libere espacio en ella.");
     if (needed <= 0)
-        return core::Error{QStringLiteral("No queda espacio en %1 para guardar el informe. %2").arg(named(folder, role), advice)};
-    return core::Error{QStringLiteral("No queda espacio en %1 para guardar el informe: hacen falta %2 y quedan %3. %4")
-                           .arg(named(folder, role), size(needed), size(free), advice)};
+        return core::Error{QStringLiteral("No queda espacio en %1 para %2. %3").arg(named(folder, role), errand.doing, advice)};
+    return core::Error{QStringLiteral("No queda espacio en %1 para %2: hacen falta %3 y quedan %4. %5")
+                           .arg(named(folder, role), errand.doing, size(needed), size(free), advice)};
 }
 
 // The reason the state gives for not writing `bytes` more; none when it gives none.
-std::optional<core::Error> refusal(const QString& folder, FolderRole role, qint64 bytes, qint64 nearlyFull)
+std::optional<core::Error> refusal(const QString& folder, FolderRole role, qint64 bytes, qint64 nearlyFull,
+                                   const Errand& errand)
 {
     const FolderState state = folderState(folder);
     if (!state.exists)
         return core::Error{QStringLiteral("No existe %1.").arg(named(folder, role))};
     if (state.readOnly)
-        return core::Error{QStringLiteral("%1 es de solo lectura: no se puede guardar allí el informe.%2")
-                               .arg(capitalized(named(folder, role)),
+        return core::Error{QStringLiteral("%1 es de solo lectura: no se puede %2.%3")
+                               .arg(capitalized(named(folder, role)), errand.doingThere,
                                     role == FolderRole::Target ? QStringLiteral(" Elija otra carpeta.") : QString())};
     if (!state.writable)
         return core::Error{QStringLiteral("No tiene permiso para escribir en %1.%2")
                                .arg(named(folder, role),
                                     role == FolderRole::Target ? QStringLiteral(" Elija otra carpeta.") : QString())};
     if (state.freeBytes >= 0 && (state.freeBytes < bytes || state.freeBytes < nearlyFull))
-        return noRoom(folder, role, bytes, state.freeBytes);
+        return noRoom(folder, role, bytes, state.freeBytes, errand);
     return std::nullopt;
 }
 
@@ -85,16 +86,31 @@ void setFolderStateForTests(std::function<FolderState(const QString&)> state)
     stateForTests() = std::move(state);
 }
 
-core::Result<void> checkRoom(const QString& folder, FolderRole role, qint64 bytes)
+Errand savingReport()
 {
-    if (std::optional<core::Error> refused = refusal(folder, role, bytes, 1))
+    return {QStringLiteral("guardar el informe"), QStringLiteral("guardar allí el informe")};
+}
+
+Errand exportingList()
+{
+    return {QStringLiteral("exportar la lista"), QStringLiteral("exportar allí la lista")};
+}
+
+Errand preparingPrint()
+{
+    return {QStringLiteral("preparar la impresión"), QStringLiteral("preparar allí la impresión")};
+}
+
+core::Result<void> checkRoom(const QString& folder, FolderRole role, qint64 bytes, const Errand& errand)
+{
+    if (std::optional<core::Error> refused = refusal(folder, role, bytes, 1, errand))
         return *refused;
     return {};
 }
 
-core::Error writeFailure(const QString& folder, FolderRole role, const QString& otherwise)
+core::Error writeFailure(const QString& folder, FolderRole role, const QString& otherwise, const Errand& errand)
 {
-    if (std::optional<core::Error> refused = refusal(folder, role, 0, kNearlyFull))
+    if (std::optional<core::Error> refused = refusal(folder, role, 0, kNearlyFull, errand))
         return *refused;
     return core::Error{otherwise};
 }

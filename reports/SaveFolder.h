@@ -26,11 +26,22 @@ void setFolderStateForTests(std::function<FolderState(const QString&)> state);
 // The folder a save writes in, or the system's temporary folder where its parts are painted.
 enum class FolderRole { Target, Temporary };
 
+// What the writing is for, as the messages say it: "para guardar el informe", "no se puede
+// guardar allí el informe".
+struct Errand {
+    QString doing;       // "guardar el informe"
+    QString doingThere;  // "guardar allí el informe"
+};
+Errand savingReport();
+Errand exportingList();
+Errand preparingPrint();
+
 // Fails with the reason when `bytes` more cannot be written in the folder (0: nothing known yet
 // but that something will be).
-core::Result<void> checkRoom(const QString& folder, FolderRole role, qint64 bytes);
+core::Result<void> checkRoom(const QString& folder, FolderRole role, qint64 bytes, const Errand& errand = savingReport());
 
 // Why a write in the folder failed, as far as the folder tells; `otherwise` when it tells nothing.
-core::Error writeFailure(const QString& folder, FolderRole role, const QString& otherwise);
+core::Error writeFailure(const QString& folder, FolderRole role, const QString& otherwise,
+                         const Errand& errand = savingReport());
 
 }  // namespace reports

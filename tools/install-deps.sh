@@ -7,7 +7,8 @@
 # The package lists are refreshed (apt-get update) only when an installation fails without it.
 set -e
 REQUIRED="cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libgl-dev mdbtools-dev mdbtools \
-libglib2.0-dev libgcrypt20-dev libqpdf-dev libseccomp-dev poppler-utils fonts-dejavu-core fonts-liberation2 qt6-qpa-plugins xvfb xauth openbox x11-utils"
+libglib2.0-dev libgcrypt20-dev libqpdf-dev libseccomp-dev libcups2-dev cups printer-driver-cups-pdf poppler-utils fonts-dejavu-core \
+fonts-liberation2 qt6-qpa-plugins xvfb xauth openbox x11-utils"
 RECOMMENDED="imagemagick ccache"
 [ "${1:-}" = package ] && REQUIRED="$REQUIRED dpkg-dev file lintian desktop-file-utils appstream"
 

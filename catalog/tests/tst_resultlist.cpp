@@ -13,6 +13,7 @@
 #include "ReportControl.h"
 #include "ReportPreviewWindow.h"
 #include "ResultListTools.h"
+#include "SaveFolder.h"
 #include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "ShownSelection.h"
@@ -22,13 +23,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace forms;
 using catalog::CatalogScreen;
@@ -76,6 +82,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    // First, before any save of this run.
+    void saveDialogsOpenWhereFilesAreKept();
     void searchEverywhereNarrowsAsOneTypes_data();
     void searchEverywhereNarrowsAsOneTypes();
     void nothingFoundEmptiesTheListWithoutAMessage();
@@ -279,6 +287,55 @@ void ResultListTest::printsWhatTheListShowsInItsOrder()
     QCOMPARE(idsOf(preview->report().records), shown);
 }
 
+// "Exportar…" and the preview's "Guardar como PDF…" open in the reader's documents folder, and
+// once a file is saved, in its folder, for the rest of the run.
+void ResultListTest::saveDialogsOpenWhereFilesAreKept()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+#ifdef Q_OS_WIN
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    // The documents folder as the desktop names it (xdg-user-dirs), in a home of the test's own.
+    const QString documents = home.filePath(QStringLiteral("Documentos"));
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("config"))));
+    QFile dirs(home.filePath(QStringLiteral("config/user-dirs.dirs")));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(documents).toUtf8());
+    dirs.close();
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    const auto restore = qScopeGuard([&] {
+        if (configHome.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configHome);
+    });
+#endif
+    QVERIFY(QDir().mkpath(documents));
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+
+    QStringList opened;  // the folder of each save dialog, which is then closed
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            opened << dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    look.start(20);
+    QVERIFY(openBooksWithEverything());
+    screen_->listTools()->exportList();
+    const QString elsewhere = dir_.filePath(QStringLiteral("otra"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(screen_->listTools()->exportTo(QDir(elsewhere).filePath(QStringLiteral("lista.csv"))));
+    screen_->listTools()->exportList();
+    screen_->control<QAbstractButton>("Command1")->click();  // "Imprimir": the preview
+    QVERIFY(screen_->reportControl()->preview());
+    screen_->reportControl()->preview()->saveAsPdf();
+    QCOMPARE(opened, (QStringList{QDir(documents).absolutePath(), QDir(elsewhere).absolutePath(), QDir(elsewhere).absolutePath()}));
+}
+
 void ResultListTest::copiesSelectedRowsOrTheCurrentOne()
 {
     QVERIFY(openBooksWithEverything());
@@ -345,11 +402,14 @@ void ResultListTest::exportWritesTheWholeListOrNothing()
     }
     QCOMPARE(lines, records + 1);
 
-    // A file that cannot be written is told, and what was there stays.
+    // A folder that is not there is told as such.
     const QString nowhere = dir_.filePath(QStringLiteral("no-existe/lista.csv"));
     QVERIFY(!screen_->listTools()->exportTo(nowhere));
     QCOMPARE(messages_.size(), 1);
-    QVERIFY(messages_.first().text.startsWith(QStringLiteral("No se puede escribir el archivo «%1»").arg(QDir::toNativeSeparators(nowhere))));
+    QCOMPARE(messages_.first().text, reports::checkRoom(QFileInfo(nowhere).absolutePath(), reports::FolderRole::Target, 0,
+                                                        reports::exportingList())
+                                         .error()
+                                         .message);
     QVERIFY(!QFile::exists(nowhere));
 }
 

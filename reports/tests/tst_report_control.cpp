@@ -3,6 +3,8 @@
 // message of each failure (with no preview and no file).
 #include "MessageBox.h"
 #include "PdfText.h"
+#include "PrintFate.h"
+#include "PrintService.h"
 #include "ReportControl.h"
 #include "ReportPreviewWindow.h"
 
@@ -247,8 +249,7 @@ void ReportControlTest::printingWithoutPrinterSaysSoAndSavingStillWorks()
 
     preview->printReport();
     QCOMPARE(messages_.size(), 1);
-    QVERIFY2(messages_.first().text.startsWith(QStringLiteral("No hay ninguna impresora instalada.")),
-             qPrintable(messages_.first().text));
+    QCOMPARE(messages_.first().text, noPrinterText(printServiceRunning()));
     QCOMPARE(messages_.first().title, booksTitle);
     QVERIFY(preview->isVisible());
 

@@ -308,6 +308,20 @@ void ReportFileTest::refusesMissingAndUnreadableFiles()
     QVERIFY2(def.error().message.startsWith(QStringLiteral("No se puede leer el archivo de informe «%1»").arg(QDir::toNativeSeparators(dir.filePath("carpeta.rpt")))),
              qPrintable(def.error().message));
 
+    // A file far larger than any report is refused before it is read.
+    QFile huge(dir.filePath("enorme.rpt"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.write(head + "línea: Autor: | Autor\n") > 0);
+    QVERIFY(huge.resize(qint64(50) << 20));
+    huge.close();
+    def = loadReportFile(huge.fileName());
+    QVERIFY(!def.has_value());
+    QCOMPARE(def.error().message, tooBigText(huge.fileName(), qint64(50) << 20));
+    QVERIFY(QFile::resize(huge.fileName(), kMostReportFileBytes));
+    const auto atTheBound = loadReportFile(huge.fileName());  // read, and found malformed for its zeros
+    QVERIFY(!atTheBound.has_value());
+    QVERIFY2(atTheBound.error().message.contains(QStringLiteral("no es válido")), qPrintable(atTheBound.error().message));
+
     if (lower.setPermissions(QFileDevice::Permissions{}) && !lower.open(QIODevice::ReadOnly)) {
         def = loadReportFile(lower.fileName());
         QVERIFY(!def.has_value());
