@@ -17,8 +17,8 @@ namespace app {
 // one of them, nothing when the program is to go on. argc and argv serve the reader's look-up.
 std::optional<int> answerOnTerminal(const CommandLine& line, int argc, char** argv);
 
-// The program's look and language: the Fusion style and Qt's own texts in Spanish; its windows
-// known to the desktop by the menu entry's name.
+// The program's look and language: the Fusion style, the faces that travel with VELK and Qt's own
+// texts in Spanish; its windows known to the desktop by the menu entry's name.
 void prepareApplication(QApplication& application);
 
 // Whether the run goes on to the cover screen, and if not, how it ends and what the reader was told.

@@ -1,10 +1,13 @@
 // VELK: consults the inventory of a private library kept in an Access database.
 //   velk [CARPETA]   (see helpText() in CommandLine.cpp)
 #include "AppScreens.h"
+#include "BundledFonts.h"
 #include "ProcessMemory.h"
+#include "RunningMark.h"
 #include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "Startup.h"
+#include "Waiting.h"
 
 #include <QApplication>
 
@@ -18,6 +21,7 @@ int main(int argc, char** argv)
     if (!start.goOn && !app::displayAvailable(argc, argv))
         return start.exitStatus;
     core::keepFreedMemoryForReuse();
+    app::chooseFontEngine();
     QApplication application(argc, argv);
     app::prepareApplication(application);
     if (!start.goOn) {
@@ -25,6 +29,8 @@ int main(int argc, char** argv)
         return start.exitStatus;
     }
     app::removeLeftoversOfEarlierRuns();
+    // Seen by VELK's installer, which may ask it to close (as "Terminar" does).
+    const app::RunningMark running([] { forms::whenNotWaiting(forms::endProgram); });
     app::defineScreens();
     forms::showScreen(screens::kCover);
     return application.exec();
