@@ -134,7 +134,14 @@ Function ${UN}VelkOpenPage
   !insertmacro MUI_HEADER_TEXT "VELK está abierto" "Hay que cerrarlo antes de seguir."
   nsDialogs::Create 1018
   Pop $0
-  ${NSD_CreateLabel} 0 0 100% 60u "VELK está abierto en este equipo. Sus archivos no se pueden cambiar mientras funciona: hay que cerrarlo, con todas sus ventanas.$\r$\n$\r$\nCerrar VELK no cambia nada de su catálogo, de los informes ni de los documentos. Podrá abrirlo de nuevo al terminar."
+  !if "${UN}" == ""
+    StrCpy $0 "Sus archivos no se pueden sustituir mientras funciona"
+    StrCpy $1 " Podrá abrirlo de nuevo al terminar la instalación."
+  !else
+    StrCpy $0 "No se puede quitar mientras funciona"
+    StrCpy $1 ""
+  !endif
+  ${NSD_CreateLabel} 0 0 100% 60u "VELK está abierto en este equipo. $0: hay que cerrarlo, con todas sus ventanas.$\r$\n$\r$\nCerrar VELK no cambia nada de su catálogo, de los informes ni de los documentos.$1"
   Pop $0
   ; The Next button says what it does, widened over the Back button, which has no use here.
   GetDlgItem $0 $HWNDPARENT 3

@@ -72,6 +72,7 @@ Page custom VelkOpenPage VelkOpenPageLeave
 !define MUI_FINISHPAGE_TEXT "$FinishText"
 !define MUI_FINISHPAGE_TEXT_LARGE
 !define MUI_FINISHPAGE_TEXT_REBOOT "$FinishText$\r$\n$\r$\nAlgunos archivos estaban en uso: se sustituirán al reiniciar el equipo."
+!define MUI_FINISHPAGE_REBOOTLATER_DEFAULT
 !define MUI_FINISHPAGE_RUN "$INSTDIR\bin\velk.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Abrir VELK"
 !insertmacro MUI_PAGE_FINISH
@@ -82,6 +83,8 @@ UninstPage custom un.VelkOpenPage un.VelkOpenPageLeave
 !insertmacro MUI_UNPAGE_INSTFILES
 !define MUI_FINISHPAGE_TEXT "VELK se ha quitado de su equipo.$\r$\n$\r$\nSu catálogo sigue en$\r$\n${CATALOGUE}$\r$\ncon los informes y los documentos."
 !define MUI_FINISHPAGE_TEXT_REBOOT "VELK se ha quitado de su equipo, salvo algunos archivos que estaban en uso: se borrarán al reiniciar el equipo.$\r$\n$\r$\nSu catálogo sigue en$\r$\n${CATALOGUE}$\r$\ncon los informes y los documentos."
+!define MUI_FINISHPAGE_TEXT_LARGE
+!define MUI_FINISHPAGE_REBOOTLATER_DEFAULT
 !insertmacro MUI_UNPAGE_FINISH
 !insertmacro MUI_LANGUAGE "Spanish"
 
@@ -126,9 +129,9 @@ Section "VELK"
   File "${STAGE}/share/velk/sample/*"
   SetOverwrite on
   ${If} $SamplePlaced = 1
-    StrCpy $FinishText "VELK ${VERSION} está instalado.$\r$\n$\r$\nVELK lee el catálogo de$\r$\n${CATALOGUE}$\r$\nDe momento es la biblioteca de muestra: para consultar el suyo, cópielo en esa carpeta con el nombre VELK.mdb. El menú Inicio tiene un acceso a ella, «Carpeta del catálogo de VELK»."
+    StrCpy $FinishText "VELK ${VERSION} está instalado.$\r$\n$\r$\nVELK lee el catálogo de$\r$\n${CATALOGUE}$\r$\n(por ahora, la biblioteca de muestra). Para consultar el suyo, cópielo allí con ese nombre: el menú Inicio tiene un acceso a esa carpeta."
   ${Else}
-    StrCpy $FinishText "VELK ${VERSION} está instalado.$\r$\n$\r$\nVELK lee su catálogo de$\r$\n${CATALOGUE}$\r$\ncon los informes y los documentos de esa carpeta. El menú Inicio tiene un acceso a ella, «Carpeta del catálogo de VELK»."
+    StrCpy $FinishText "VELK ${VERSION} está instalado.$\r$\n$\r$\nVELK lee su catálogo de$\r$\n${CATALOGUE}$\r$\ncon los informes y los documentos de esa carpeta; el menú Inicio tiene un acceso a ella."
   ${EndIf}
 
   SetOutPath "$INSTDIR"
