@@ -79,14 +79,16 @@ windows: windows-sdk
 	cmake --build $(WIN_BUILD) --target velk-installer
 
 # `make windows`, then the installer in a fresh wine prefix: the owner's files through install,
-# repair, upgrade and removal, and the installed program on a folder with a non-ASCII name. Without
+# repair, upgrade, the copy of a chosen catalogue and removal, also with VELK open and with a file
+# in use; the installed program on a folder with a non-ASCII name, and the fonts of its PDF. Without
 # the SDK archive it says so in one line and succeeds, so that CI's Linux result stands; `make
 # windows` by hand fails instead.
 windows-check:
 	@if [ -n "$(WIN_SDK_ARCHIVE)" ] && [ ! -f "$(WIN_SDK_ARCHIVE)" ]; then \
 	  echo "AVISO: no está el SDK de Windows ($(WIN_SDK_ARCHIVE)): no se compila ni se prueba la versión para Windows."; \
 	else \
-	  $(MAKE) windows && sh packaging/windows/check-installer.sh "$$(ls -t $(WIN_BUILD)/velk-setup-*.exe | head -n 1)"; \
+	  $(MAKE) windows && cmake --build $(WIN_BUILD) --target velk-screenshots && \
+	  sh packaging/windows/check-installer.sh "$$(ls -t $(WIN_BUILD)/velk-setup-*.exe | head -n 1)"; \
 	fi
 
 clean:

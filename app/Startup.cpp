@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "BundledFonts.h"
 #include "CommandLine.h"
 #include "FolderLinks.h"
 #include "Installation.h"
@@ -116,6 +117,8 @@ QString noDisplayMessage()
 void prepareApplication(QApplication& application)
 {
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (const core::Result<QStringList> fonts = loadBundledFonts(); !fonts)
+        qWarning("%s", qPrintable(fonts.error().message));  // the system's faces serve instead
     QGuiApplication::setDesktopFileName(QStringLiteral(VELK_APP_ID));
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     auto* translator = new QTranslator(&application);

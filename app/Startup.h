@@ -26,8 +26,8 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv);
 
 QString noDisplayMessage();
 
-// The program's look and language: the Fusion style and Qt's own texts in Spanish; its windows
-// known to the desktop by the menu entry's name.
+// The program's look and language: the Fusion style, the faces that travel with VELK and Qt's own
+// texts in Spanish; its windows known to the desktop by the menu entry's name.
 void prepareApplication(QApplication& application);
 
 // Whether the run goes on to the cover screen, and if not, how it ends and what the reader was told.

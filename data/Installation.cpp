@@ -52,6 +52,13 @@ QString databasePath()
     return installedFile(kDatabaseFileName);
 }
 
+QString catalogueMissing(const QString& databasePath)
+{
+    return QStringLiteral("No se encuentra el catálogo «%1». Ponga su catálogo en esa carpeta o abra VELK con la "
+                          "carpeta que lo contiene.")
+        .arg(QDir::toNativeSeparators(databasePath));
+}
+
 core::Result<void> checkInstallationFolder(const QString& folder)
 {
     const QString shown = QDir::toNativeSeparators(folder);

@@ -15,6 +15,10 @@ QString installationFolder();                    // ends with a separator
 QString installedFile(const QString& fileName);  // the folder followed by the file name
 QString databasePath();                          // the catalogue database, VELK.mdb
 
+// What the reader is told when there is no catalogue where VELK looks for it: where it must be,
+// and how else VELK can find it.
+QString catalogueMissing(const QString& databasePath);
+
 // The folder must exist, let the reader in and hold the catalogue database as a file the reader
 // may read; the error says what stands in the way, naming what is there instead (a named pipe,
 // a device, a folder).

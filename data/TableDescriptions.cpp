@@ -1,6 +1,7 @@
 #include "TableDescriptions.h"
 
 #include "Faults.h"
+#include "Installation.h"
 #include "Statement.h"
 
 #include <QDir>
@@ -41,6 +42,13 @@ QString describeRecordSource(const QString& recordSource)
 
 QString cannotRead(const QString& databasePath, const QString& recordSource, const core::Error& failure)
 {
+    switch (jet::faultOf(failure)) {
+    case jet::Fault::MissingFile: return catalogueMissing(databasePath);
+    case jet::Fault::Folder:
+    case jet::Fault::NotAFile:
+    case jet::Fault::UnreadableFile: return failure.message;
+    default: break;
+    }
     const QString table = tableOf(recordSource);
     QString reason = failure.message;
     if (jet::faultOf(failure) == jet::Fault::NoSuchTable)

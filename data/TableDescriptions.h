@@ -15,7 +15,9 @@ QString describeTable(const QString& table);
 QString describeRecordSource(const QString& recordSource);
 
 // A failure of the engine told in the reader's terms: what could not be read, then why. A table
-// the file does not have is named by what it is, with its name in the file in brackets.
+// the file does not have is named by what it is, with its name in the file in brackets. A
+// catalogue that is missing, or is no file VELK may read, is told as such alone: whichever table
+// came first has nothing to do with it.
 QString cannotRead(const QString& databasePath, const QString& recordSource, const core::Error& failure);
 
 }  // namespace data

@@ -24,6 +24,10 @@ Qt::WindowFlags flagsFor(const WindowSpec& w)
         break;
     case TitleButtons::None: break;
     }
+    // A window of fixed size gets a thin frame on Windows, without the resizing border; other
+    // window systems are told by the fixed size alone.
+    if (w.frame == FrameStyle::FixedSingle)
+        f |= Qt::MSWindowsFixedSizeDialogHint;
     return f;
 }
 }  // namespace

@@ -82,8 +82,10 @@ El programa solo lee la base de datos. La biblioteca de muestra se copia en
 ${VELK_INSTALL_DIR} solo donde falta un archivo: el paquete nunca reemplaza ni
 borra el catálogo, los informes ni los documentos de esa carpeta.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The faces of the reports and the Spanish texts of Qt's own dialogs: not seen in the binaries.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-translations-l10n")
+# The faces VELK draws in, which its own links lead to (packaging/fonts/fonts.cmake), and the
+# Spanish texts of Qt's own dialogs: neither is seen in the binaries.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${packaging_out}/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +63,7 @@ private slots:
     void closingACatalogueScreenEndsTheProgram();
     void menuStaysWhenTheCatalogueCannotOpen_data();
     void menuStaysWhenTheCatalogueCannotOpen();
+    void catalogueMissingFromTheInstallationFolderIsToldOnce();
 
 private:
     // Clicks a button of a loaded screen; false when there is no such screen or button.
@@ -126,6 +128,8 @@ void NavigationTest::windows()
     QCOMPARE(s->size(), client);
     QFETCH(bool, fixed);
     QCOMPARE(s->minimumSize() == s->maximumSize(), fixed);
+    // On Windows a fixed window's frame offers no resizing border.
+    QCOMPARE(bool(s->windowFlags() & Qt::MSWindowsFixedSizeDialogHint), fixed);
     QFETCH(bool, minimize);
     QCOMPARE(bool(s->windowFlags() & Qt::WindowMinimizeButtonHint), minimize);
     QFETCH(bool, close);
@@ -269,18 +273,17 @@ void NavigationTest::closingACatalogueScreenEndsTheProgram()
     QTRY_COMPARE(ends_, 1);
 }
 
-// What the reader is told when the catalogue cannot be opened, in the reader's terms: which list
-// could not be read, then what is wrong with the file; the menu stays.
+// What the reader is told when the catalogue cannot be opened, in the reader's terms: a catalogue
+// that is missing, or is no file that can be read, as such alone; else which list could not be
+// read, then what is wrong with the file. The menu stays.
 void NavigationTest::menuStaysWhenTheCatalogueCannotOpen_data()
 {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("file");  // what stands at VELK.mdb: nothing, a folder, or a fixture
-    QTest::addColumn<QString>("message");  // %1: the database path
-    QTest::newRow("missing file") << screens::kBooks << ""
-        << "No se puede leer la lista de lugares de los libros.\n\nNo se encuentra el archivo «%1».";
+    QTest::addColumn<QString>("message");  // %1: the database path; none: data::catalogueMissing
+    QTest::newRow("missing file") << screens::kBooks << "" << QString();
     QTest::newRow("a folder") << screens::kPeriodicals << "folder"
-        << "No se puede leer la lista de lugares de las publicaciones periódicas.\n\n«%1» es una carpeta, no una "
-           "base de datos de Access.";
+        << "«%1» es una carpeta, no una base de datos de Access.";
     QTest::newRow("damaged file") << screens::kBooks << "damaged"
         << "No se puede leer la lista de lugares de los libros.\n\nEl archivo «%1» no es una base de datos de Access "
            "o está dañado.";
@@ -288,11 +291,9 @@ void NavigationTest::menuStaysWhenTheCatalogueCannotOpen_data()
         << "No se puede leer la lista de lugares de las publicaciones periódicas.\n\nEl archivo «%1» no la tiene "
            "(CatRev_Lugar): no es el catálogo de la biblioteca o está dañado.";
     QTest::newRow("a named pipe") << screens::kBooks << "pipe"
-        << "No se puede leer la lista de lugares de los libros.\n\n«%1» no es un archivo, sino una tubería con nombre "
-           "(FIFO): no puede ser una base de datos de Access.";
+        << "«%1» no es un archivo, sino una tubería con nombre (FIFO): no puede ser una base de datos de Access.";
     QTest::newRow("a link to a device") << screens::kBooks << "device"
-        << "No se puede leer la lista de lugares de los libros.\n\n«%1» no es un archivo, sino un dispositivo: no puede "
-           "ser una base de datos de Access.";
+        << "«%1» no es un archivo, sino un dispositivo: no puede ser una base de datos de Access.";
     // The sample with the length of a column's name in the books table's definition overwritten:
     // the names that follow run into one another. The lists read, the books table does not.
     QTest::newRow("damaged column definitions") << screens::kBooks << "damaged columns"
@@ -328,12 +329,38 @@ void NavigationTest::menuStaysWhenTheCatalogueCannotOpen()
     QVERIFY(click(screens::kMenu, screen == screens::kBooks ? "Command1" : "Command2"));
     data::setDatabasePathForTests(QString());
     QCOMPARE(messages_.size(), 1);
-    QCOMPARE(messages_[0].text, message.arg(QDir::toNativeSeparators(database)));
+    QCOMPARE(messages_[0].text, message.isNull() ? data::catalogueMissing(database)
+                                                 : message.arg(QDir::toNativeSeparators(database)));
     QVERIFY(loaded(screens::kMenu));
     QVERIFY(!loaded(screen));
     QVERIFY(!loaded(screens::kLocationCodes));
     QCoreApplication::processEvents();
     QCOMPARE(ends_, 0);
+}
+
+// The installation folder holds everything but the catalogue (its owner took the sample away
+// before putting their own there): each catalogue screen says once where the catalogue must be,
+// with the system's separators, and the menu stays.
+void NavigationTest::catalogueMissingFromTheInstallationFolderIsToldOnce()
+{
+    QTemporaryDir folder;
+    const QDir sample(QStringLiteral(VELK_SAMPLE_DIR));
+    for (const QString& name : sample.entryList(QDir::Files))
+        if (name != data::kDatabaseFileName)
+            QVERIFY(QFile::copy(sample.filePath(name), folder.filePath(name)));
+    data::useInstallationFolder(folder.path());
+    const auto restore = qScopeGuard([] { data::useInstallationFolder(QStringLiteral(VELK_SAMPLE_DIR)); });
+    const QString catalogue = QDir(folder.path()).filePath(QStringLiteral("VELK.mdb"));
+    for (const char* square : {"Command1", "Command2"}) {
+        messages_.clear();
+        showScreen(screens::kMenu);
+        QVERIFY(click(screens::kMenu, square));
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].text, data::catalogueMissing(catalogue));
+        QVERIFY(messages_[0].text.contains(u'«' + QDir::toNativeSeparators(catalogue) + u'»'));
+        QVERIFY(loaded(screens::kMenu));
+        QVERIFY(!loaded(screens::kBooks) && !loaded(screens::kPeriodicals));
+    }
 }
 
 QTEST_MAIN(NavigationTest)

@@ -50,6 +50,7 @@ private slots:
     void enterInACriterionRunsTheSearch_data();
     void enterInACriterionRunsTheSearch();
     void enterInAnOpenListPicksTheEntry();
+    void databaseFailingDuringASearchIsToldSo_data();
     void databaseFailingDuringASearchIsToldSo();
     void readerStoppedByItsConfinementIsToldSo();
     void printsWhatTheScreenShowsAfterTheFileChanged();
@@ -451,23 +452,36 @@ void CatalogScreenTest::enterInAnOpenListPicksTheEntry()
     QVERIFY(visible("Frame1"));
 }
 
+// Another program takes the catalogue away while the screen is open, or replaces it with
+// something that is not one: a missing catalogue is told as such, once, with where it must be.
+void CatalogScreenTest::databaseFailingDuringASearchIsToldSo_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QString>("message");  // %1: the database path; none: data::catalogueMissing
+    QTest::newRow("replaced by something else") << false
+        << "No se puede leer el catálogo de libros.\n\nEl archivo «%1» no es una base de datos de Access o está dañado.";
+    QTest::newRow("removed") << true << QString();
+}
+
 void CatalogScreenTest::databaseFailingDuringASearchIsToldSo()
 {
+    QFETCH(bool, removed);
+    QFETCH(QString, message);
     QTemporaryDir folder;
     const QString database = folder.filePath("VELK.mdb");
     QVERIFY(openBooksOnACopy(database));
-    // Another program replaces the catalogue with something that is not one.
     QVERIFY(QFile::remove(database));
-    QFile damaged(database);
-    QVERIFY(damaged.open(QIODevice::WriteOnly));
-    QCOMPARE(damaged.write(QByteArray(8192, 'x')), 8192);
-    damaged.close();
+    if (!removed) {
+        QFile damaged(database);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        QCOMPARE(damaged.write(QByteArray(8192, 'x')), 8192);
+    }
 
     search({{"Check1", "Cervantes"}});
     QCOMPARE(messages_.size(), 1);
     QCOMPARE(messages_[0].title, QString("Error al leer el catálogo"));
-    QCOMPARE(messages_[0].text, QString("No se puede leer el catálogo de libros.\n\nEl archivo «%1» no es una base de "
-                                        "datos de Access o está dañado.").arg(QDir::toNativeSeparators(database)));
+    QCOMPARE(messages_[0].text, message.isNull() ? data::catalogueMissing(database)
+                                                 : message.arg(QDir::toNativeSeparators(database)));
     QVERIFY(visible("Frame1"));
     QVERIFY(screen_->control<QCheckBox>("Check1")->isChecked());
     QCOMPARE(screen_->control<QLineEdit>("Text1")->text(), QString("Cervantes"));

@@ -3,6 +3,7 @@
 // with the preview of each catalogue screen's list report, and renders its list and record reports
 // to PDF beside them.
 #include "AppScreens.h"
+#include "BundledFonts.h"
 #include "CatalogScreen.h"
 #include "DataControl.h"
 #include "ReportControl.h"
@@ -76,6 +77,7 @@ void catalogue(const QString& screen, const QString& prefix, int record)
 
 int main(int argc, char** argv)
 {
+    app::chooseFontEngine();  // as velk does
     QApplication application(argc, argv);
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs VELK with its installer in a fresh wine prefix and uses the installed program on the
-# windows platform under Xvfb, with openbox, as its owner would: the cover, the menu, a search on
-# the books screen, the print preview of the selection; then `velk.exe CARPETA` on a copy of the
-# sample in a folder with a non-ASCII name. Saves a picture of the screen at each step, to look at.
+# windows platform under Xvfb, with openbox, as its owner would: the installer's pages, the cover,
+# the menu, a search on the books screen, the print preview of the selection; then `velk.exe
+# CARPETA` on a copy of the sample in a folder with a non-ASCII name; last the uninstaller's pages
+# with VELK open. Saves a picture of the screen at each step, to look at.
 #   tools/windows/try-installed.sh <velk-setup-VERSION.exe> <folder for the pictures>
 # Needs `tools/windows/install-deps.sh screens`. The clicks go to places in the screens' layout
 # (relative to the window's client area); after each, the window expected must be the one in front,
@@ -23,8 +24,6 @@ sleep 1
 openbox > /dev/null 2>&1 &
 
 wineboot --init > /dev/null 2>&1
-wine "$setup" /S
-wineserver --wait
 program='C:\Program Files\VELK\bin\velk.exe'
 
 shot() {
@@ -59,6 +58,19 @@ to_books() {
     shot "$1-libros" 3
 }
 
+echo "-- el instalador, página a página"
+wine "$setup" > "$work/setup.log" 2>&1 &
+expect "Instalación de VELK"
+shot 0-instalador-1-bienvenida 2
+xdotool key Return
+shot 0-instalador-2-carpeta 2
+xdotool key Return
+shot 0-instalador-3-su-catalogo 2
+xdotool key Return
+shot 0-instalador-4-final 40
+xdotool key space Return                 # without "Abrir VELK"
+wineserver --wait
+
 echo "-- la carpeta fija"
 wine "$program" > "$work/velk.log" 2>&1 &
 expect "Biblioteca personal"
@@ -84,4 +96,16 @@ shot 5-nandu-portada 2
 to_books 5-nandu
 click "VELK - Libros" 498 496           # Realizar consulta, sin criterios: todos
 shot 5-nandu-todos 6
+wineserver -k
+
+echo "-- el desinstalador con VELK abierto"
+wine "$program" > "$work/velk.log" 2>&1 &
+expect "Biblioteca personal"
+wine 'C:\Program Files\VELK\desinstalar.exe' > "$work/un.log" 2>&1 &
+expect "Desinstalación de VELK"
+shot 6-desinstalador-1-confirmar 2
+xdotool key Return
+shot 6-desinstalador-2-velk-abierto 2
+xdotool key Return                       # Cerrar VELK y continuar
+shot 6-desinstalador-3-final 15
 wineserver -k
